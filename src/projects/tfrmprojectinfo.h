@@ -1,0 +1,60 @@
+#pragma once
+// "Общие данные проекта": the project data window, shown modally for a new
+// project ("Add") or the current one ("Edit").
+#include "projects/projectsql.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace qv::app {
+struct AppContext;
+class TfrmMain;
+}
+
+namespace qv::projects {
+
+class TfrmProjectInfo : public QDialog {
+    Q_OBJECT
+public:
+    TfrmProjectInfo(app::AppContext &ctx, app::TfrmMain *main, QWidget *parent = nullptr);
+
+    // "Add" or "Edit"; set by the caller before showing the window.
+    QString EditMode;
+    // The project an "Edit" writes to; set with EditMode "Edit".
+    int EditProjectId = 0;
+
+    QLineEdit *edtProjectName;
+    QLineEdit *edtURL;
+    QLineEdit *edtFIO;
+    QLineEdit *edtEMail;
+    QLineEdit *edtOrganization;
+    QLineEdit *edtTel;
+    QLineEdit *edtFAX;
+    QLineEdit *edtCity;
+    QLineEdit *edtCountry;
+    QLineEdit *edtAddress;
+    QPushButton *btnProjectInfoSave;
+
+    // The ten edits as project data, and back.
+    ProjectData fields() const;
+    void setFields(const ProjectData &p);
+    void clearFields();
+
+    // "Сохранить": writes the row, refreshes the project list, makes the saved
+    // project current and, for a new project, writes its seed rows. The window
+    // closes only when everything succeeded.
+    void btnProjectInfoSaveClick();
+
+private:
+    // The new project's seed rows; false when a statement failed.
+    bool seedProject(int projectId);
+    // Refills cbProjects, selects the project and makes it current.
+    bool showProject(int projectId);
+
+    app::AppContext &m_ctx;
+    app::TfrmMain *m_main;
+};
+
+} // namespace qv::projects
