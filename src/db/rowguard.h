@@ -3,7 +3,10 @@
 // edits a row remembers what it loaded; its save checks, inside the save's
 // transaction, that the row still holds it, so that nobody's changes are lost
 // without a word.
+#include "db/columnlimits.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +22,7 @@ class Row;
 class LoadedRow {
 public:
     LoadedRow() = default;
+    // Ids start at 0 (the administrator's user row has id 0).
     LoadedRow(const QString &table, const QString &idColumn, qint64 id);
     // Every column of a fetched row.
     static LoadedRow fromResult(const QString &table, const QString &idColumn, qint64 id, const QueryResult &result,
@@ -28,7 +32,7 @@ public:
     static LoadedRow read(const QString &table, const QString &idColumn, qint64 id);
 
     // A row to compare with: table, id column and id are known.
-    bool isValid() const { return m_id > 0 && !m_table.isEmpty() && !m_idColumn.isEmpty(); }
+    bool isValid() const { return m_id >= 0 && !m_table.isEmpty() && !m_idColumn.isEmpty(); }
     const QString &table() const { return m_table; }
     const QString &idColumn() const { return m_idColumn; }
     qint64 id() const { return m_id; }
@@ -40,7 +44,7 @@ public:
 private:
     QString m_table;
     QString m_idColumn;
-    qint64 m_id = 0;
+    qint64 m_id = -1;
     QHash<QString, QString> m_values;
 };
 
@@ -62,8 +66,14 @@ RowState CheckRow(const LoadedRow &loaded, const QStringList &columns, LoadedRow
 // in its transaction), so that the next save compares with what was written.
 bool RememberRow(LoadedRow &loaded, const QStringList &columns);
 
-// "Запись изменена в базе после того, как вы её открыли. Записать ваши изменения поверх?"
-QString RowChangedQuestion();
+// "Запись изменена в базе после того, как вы её открыли. Записать ваши изменения поверх?",
+// then a sentence naming `changed`, the captions of the fields whose stored
+// value the other copy changed (none: the question alone).
+QString RowChangedQuestion(const QStringList &changed = {});
+// The captions (as messages show them) of the fields whose value in `now`
+// differs from the one in `loaded`, in the order of `fields`, each once.
+// Fields without a caption, or not loaded, are left out.
+QStringList ChangedCaptions(const LoadedRow &loaded, const LoadedRow &now, const QList<FieldValue> &fields);
 // The row a window was saving was deleted by another copy.
 QString RowGoneMessage();
 
@@ -74,12 +84,14 @@ enum class SaveOutcome {
     Failed,   // a statement failed (reported) and the transaction was rolled back
 };
 
-// One save of a remembered row: START TRANSACTION, the check, `write` (its
-// statements; false when one failed, already reported), the columns read back
-// into `loaded`, COMMIT. When another copy changed the row, the transaction is
-// rolled back before the question (no row stays locked while the user thinks);
-// on "Да" the check runs again in a new transaction against what the user has
-// now been told about. With no remembered row the save is not checked.
-SaveOutcome SaveRow(LoadedRow &loaded, const QStringList &columns, const std::function<bool()> &write);
+// One save of a remembered row: START TRANSACTION, the check of the columns
+// of `fields`, `write` (its statements; false when one failed, already
+// reported), the columns read back into `loaded`, COMMIT. When another copy
+// changed the row, the transaction is rolled back before the question, which
+// names the fields that copy changed by their captions (no row stays locked
+// and no transaction open while the user thinks); on "Да" the check runs
+// again in a new transaction against what the user has now been told about.
+// With no remembered row the save is not checked.
+SaveOutcome SaveRow(LoadedRow &loaded, const QList<FieldValue> &fields, const std::function<bool()> &write);
 
 } // namespace qv::db
