@@ -1,4 +1,5 @@
 #include "app/tfrmmain.h"
+#include "app/program.h"
 #include "core/appcontext.h"
 #include "controls/browserview.h"
 #include "core/windowfit.h"
@@ -298,6 +299,12 @@ void TfrmMain::buildBrowserPanel()
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    // Edits pending in the materials editor are asked about first; a save
+    // refused keeps them, and the program with them.
+    if (windows && windows->frmProjectMaterials && !windows->frmProjectMaterials->confirmPendingEdits()) {
+        event->ignore();
+        return;
+    }
     // The recommendations window comes once, whatever closes the window.
     if (!m_closing) {
         m_closing = true;

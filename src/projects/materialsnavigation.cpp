@@ -204,21 +204,25 @@ void MaterialsNavigation::tbMaterialNewClick()
     if (!m_editor)
         return;
     const core::Kind kind = m_ctx.CurrentKind;
+    // Edits the tab keeps (a save refused) stop the new material.
     if (kind == core::Kind::Soft) {
         m_editor->showEditor();
         m_editor->setTab(TfrmProjectMaterials::SoftTab);
         m_editor->cbSMaterialsChange();
-        m_editor->btnSMaterialNewClick();
+        if (!m_editor->hasEdits(TfrmProjectMaterials::SoftTab))
+            m_editor->btnSMaterialNewClick();
     } else if (kind == core::Kind::Catalogs) {
         m_editor->showEditor();
         m_editor->setTab(TfrmProjectMaterials::SiteTab);
         m_editor->cbCMaterialsChange();
-        m_editor->btnCMaterialNewClick();
+        if (!m_editor->hasEdits(TfrmProjectMaterials::SiteTab))
+            m_editor->btnCMaterialNewClick();
     } else if (kind == core::Kind::Forums) {
         m_editor->showEditor();
         m_editor->setTab(TfrmProjectMaterials::ForumTab);
         m_editor->cbFMaterialsChange();
-        m_editor->btnFMaterialNewClick();
+        if (!m_editor->hasEdits(TfrmProjectMaterials::ForumTab))
+            m_editor->btnFMaterialNewClick();
     }
 }
 
@@ -254,7 +258,8 @@ void MaterialsNavigation::openNewSiteDescription()
     m_editor->showEditor();
     m_editor->setTab(TfrmProjectMaterials::SiteTab);
     m_editor->cbCMaterialsChange();
-    m_editor->btnCMaterialNewClick();
+    if (!m_editor->hasEdits(TfrmProjectMaterials::SiteTab))
+        m_editor->btnCMaterialNewClick();
 }
 
 // ---- rename and delete of the active press release ----

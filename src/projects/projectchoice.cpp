@@ -145,7 +145,10 @@ void ProjectChoice::cbProjectsChange()
         return;
     }
     const int projectId = shownProjectId();
-    leaveForShownProject();
+    if (!leaveForShownProject()) {
+        showCurrentProjectAgain();
+        return;
+    }
     if (projectId <= 0 || !enterProject(projectId))
         return;
     if (!fillSiteDescriptions(projectId) || !fillPressReleases(projectId) || !fillLetters(projectId))
@@ -166,18 +169,17 @@ void ProjectChoice::showCurrentProjectAgain()
     // The placeholder changes nothing: the list goes back to the project
     // that stays current, so that what it shows is what the work is for.
     const int current = static_cast<int>(m_main.projectIds.indexOf(m_ctx.CurrentProjectId));
-    if (m_ctx.CurrentProjectId > 0 && current > 0) {
-        const QSignalBlocker block(m_main.cbProjects);
-        m_main.cbProjects->setCurrentIndex(current);
-    }
+    const QSignalBlocker block(m_main.cbProjects);
+    m_main.cbProjects->setCurrentIndex(m_ctx.CurrentProjectId > 0 && current > 0 ? current : 0);
 }
 
-void ProjectChoice::leaveForShownProject()
+bool ProjectChoice::leaveForShownProject()
 {
     // Pending edits go into the rows they were loaded from, while those still
-    // belong to the current project.
-    if (m_editor)
-        m_editor->confirmPendingEdits();
+    // belong to the current project. A save refused keeps them, and the
+    // project with them.
+    if (m_editor && !m_editor->confirmPendingEdits())
+        return false;
 
     m_ctx.DescriptionsChanged = false;
     if (m_editor)
@@ -191,6 +193,7 @@ void ProjectChoice::leaveForShownProject()
         onProjectLeft();
     if (m_editor)
         m_editor->forgetProject();
+    return true;
 }
 
 bool ProjectChoice::enterProject(int projectId)

@@ -60,12 +60,13 @@ private:
     int shownProjectId() const;
     void collapseNavigator();
 
-    // The steps of a project change. The list shows the placeholder: it goes
-    // back to the current project.
+    // The steps of a project change. The list shows the placeholder, or the
+    // current project stays: it goes back to the current project.
     void showCurrentProjectAgain();
     // The current project is left for the one the list shows: its pending
-    // edits saved, its lists and the navigator emptied.
-    void leaveForShownProject();
+    // edits saved, its lists and the navigator emptied. False when a refused
+    // save keeps edits of the current project: nothing is left then.
+    bool leaveForShownProject();
     // The project's row read: it becomes current. False when it could not be
     // read (reported) or is gone (said so; no project is current then).
     bool enterProject(int projectId);

@@ -16,11 +16,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace qv::projects {
 
@@ -73,9 +75,9 @@ TfrmProjectMaterials::TfrmProjectMaterials(core::AppContext &ctx, mainview::Main
         if (!m_settingTab)
             pcMaterialsChange();
     });
-    cbCMaterials->onDropDown = [this] { cbCMaterialsDropDown(); };
-    cbFMaterials->onDropDown = [this] { cbFMaterialsDropDown(); };
-    cbOMaterials->onDropDown = [this] { cbOMaterialsDropDown(); };
+    cbCMaterials->onDropDown = [this] { return cbCMaterialsDropDown(); };
+    cbFMaterials->onDropDown = [this] { return cbFMaterialsDropDown(); };
+    cbOMaterials->onDropDown = [this] { return cbOMaterialsDropDown(); };
     connect(cbCMaterials, &QComboBox::activated, this, [this] { cbCMaterialsChange(); });
     connect(cbFMaterials, &QComboBox::activated, this, [this] { cbFMaterialsChange(); });
     connect(cbOMaterials, &QComboBox::activated, this, [this] { cbOMaterialsChange(); });
@@ -98,6 +100,7 @@ void TfrmProjectMaterials::FormCreate()
     for (LoadedMaterial &l : m_loaded)
         l = LoadedMaterial();
     MaterialChanged = false;
+    m_shownTab = pcMaterials->currentIndex();
 }
 
 QPushButton *TfrmProjectMaterials::stripButton(const QString &name, const QString &caption)
@@ -167,6 +170,7 @@ void TfrmProjectMaterials::setTab(int index)
     m_settingTab = true;
     pcMaterials->setCurrentIndex(index);
     m_settingTab = false;
+    m_shownTab = pcMaterials->currentIndex();
 }
 
 void TfrmProjectMaterials::showListedMaterial()
@@ -175,10 +179,10 @@ void TfrmProjectMaterials::showListedMaterial()
     if (tab < SoftTab || tab > LetterTab)
         return;
     const LoadedMaterial &l = m_loaded[static_cast<size_t>(tab)];
-    const MaterialList *list = tab == SiteTab     ? cbCMaterials
-                               : tab == ForumTab  ? cbFMaterials
-                               : tab == LetterTab ? cbOMaterials
-                                                  : nullptr;
+    const MaterialList *list = listOf(tab);
+    // Edits pending on the tab are shown as they are.
+    if (hasEdits(tab))
+        return;
     if (l.isLoaded() && l.projectId == m_ctx.CurrentProjectId && (!list || list->currentId() == l.id))
         return;
     const int activeId = m_ctx.CurrentMaterialId;
@@ -209,30 +213,73 @@ void TfrmProjectMaterials::focusPage()
         ScrollBox2->setFocus();
 }
 
-void TfrmProjectMaterials::markEdited(int tab)
+void TfrmProjectMaterials::markEdited(int tab) { setEdited(tab, true); }
+
+void TfrmProjectMaterials::setEdited(int tab, bool edited)
 {
-    MaterialChanged = true;
-    m_loaded[static_cast<size_t>(tab)].edited = true;
+    m_loaded[static_cast<size_t>(tab)].edited = edited;
+    MaterialChanged = std::any_of(m_loaded.begin(), m_loaded.end(), [](const LoadedMaterial &l) { return l.edited; });
 }
 
-void TfrmProjectMaterials::askAndSave(const QList<int> &tabs)
+bool TfrmProjectMaterials::hasEdits(int tab) const
 {
-    MaterialChanged = false;
-    QList<int> toSave;
-    for (int tab : tabs) {
-        const LoadedMaterial &l = m_loaded[static_cast<size_t>(tab)];
-        if (l.isLoaded() && l.edited && l.projectId == m_ctx.CurrentProjectId)
-            toSave << tab;
+    return m_loaded.at(static_cast<size_t>(tab)).edited || (tab == SoftTab && m_ctx.DescriptionsChanged);
+}
+
+void TfrmProjectMaterials::dropEdits(int tab)
+{
+    setEdited(tab, false);
+    if (tab == SoftTab)
+        m_ctx.DescriptionsChanged = false;
+}
+
+MaterialList *TfrmProjectMaterials::listOf(int tab) const
+{
+    switch (tab) {
+    case SiteTab: return cbCMaterials;
+    case ForumTab: return cbFMaterials;
+    case LetterTab: return cbOMaterials;
+    default: return nullptr;
     }
-    const bool yes = prompt().question(QString::fromUtf8(kSavePrompt));
-    // Whatever the answer, the pending edits are dealt with; a save that
-    // fails marks its tab edited again.
-    for (LoadedMaterial &l : m_loaded)
-        l.edited = false;
-    if (!yes)
-        return;
-    for (int tab : toSave)
+}
+
+bool TfrmProjectMaterials::settleEdits(int tab)
+{
+    if (askAndSave({tab}))
+        return true;
+    // The edits stay, and so does the entry of the list they belong to.
+    MaterialList *list = listOf(tab);
+    const int index = list ? list->indexOfId(m_loaded[static_cast<size_t>(tab)].id) : -1;
+    if (index >= 0) {
+        const QSignalBlocker block(list);
+        list->setCurrentIndex(index);
+    }
+    return false;
+}
+
+bool TfrmProjectMaterials::askAndSave(const QList<int> &tabs)
+{
+    QList<int> pending;
+    for (int tab : tabs) {
+        if (hasEdits(tab))
+            pending << tab;
+    }
+    if (pending.isEmpty())
+        return true;
+    if (!prompt().question(QString::fromUtf8(kSavePrompt))) {
+        for (int tab : pending)
+            dropEdits(tab);
+        return true;
+    }
+    // Each save runs on its own; one that is refused keeps its tab's edits
+    // pending.
+    bool saved = true;
+    for (int tab : pending) {
         saveTab(tab);
+        if (hasEdits(tab))
+            saved = false;
+    }
+    return saved;
 }
 
 void TfrmProjectMaterials::saveTab(int tab)
@@ -259,17 +306,26 @@ void TfrmProjectMaterials::loadTab(int tab)
 
 void TfrmProjectMaterials::pcMaterialsChange()
 {
-    if (MaterialChanged)
-        askAndSave({SoftTab, SiteTab, ForumTab, LetterTab});
+    const int left = m_shownTab;
+    const int shown = pcMaterials->currentIndex();
+    m_shownTab = shown;
+    // The tab left is asked about its edits (the software page's description
+    // texts alone are left for its language list's own question). A refused
+    // save keeps them on that tab, pending.
+    if (left >= SoftTab && left <= LetterTab && left != shown && m_loaded[static_cast<size_t>(left)].edited)
+        askAndSave({left});
     scrollToTop();
-    loadTab(pcMaterials->currentIndex());
+    // A tab that holds edits shows them as they are; any other shows what
+    // its list names, loaded afresh.
+    if (shown >= SoftTab && shown <= LetterTab && !hasEdits(shown))
+        loadTab(shown);
     focusPage();
 }
 
 bool TfrmProjectMaterials::FormCloseQuery()
 {
-    if (MaterialChanged)
-        askAndSave({SoftTab, SiteTab, ForumTab, LetterTab});
+    // The window only hides: edits whose save was refused stay on their tabs.
+    askAndSave({SoftTab, SiteTab, ForumTab, LetterTab});
     return true;
 }
 
@@ -291,29 +347,13 @@ void TfrmProjectMaterials::showEvent(QShowEvent *event)
     }
 }
 
-void TfrmProjectMaterials::cbCMaterialsDropDown()
-{
-    if (MaterialChanged)
-        askAndSave({SiteTab});
-}
+bool TfrmProjectMaterials::cbCMaterialsDropDown() { return settleEdits(SiteTab); }
 
-void TfrmProjectMaterials::cbFMaterialsDropDown()
-{
-    if (MaterialChanged)
-        askAndSave({ForumTab});
-}
+bool TfrmProjectMaterials::cbFMaterialsDropDown() { return settleEdits(ForumTab); }
 
-void TfrmProjectMaterials::cbOMaterialsDropDown()
-{
-    if (MaterialChanged)
-        askAndSave({LetterTab});
-}
+bool TfrmProjectMaterials::cbOMaterialsDropDown() { return settleEdits(LetterTab); }
 
-void TfrmProjectMaterials::confirmPendingEdits()
-{
-    if (MaterialChanged)
-        askAndSave({SoftTab, SiteTab, ForumTab, LetterTab});
-}
+bool TfrmProjectMaterials::confirmPendingEdits() { return askAndSave({SoftTab, SiteTab, ForumTab, LetterTab}); }
 
 void TfrmProjectMaterials::forgetProject()
 {
@@ -328,6 +368,7 @@ void TfrmProjectMaterials::forgetProject()
     for (LoadedMaterial &l : m_loaded)
         l = LoadedMaterial();
     MaterialChanged = false;
+    m_ctx.DescriptionsChanged = false;
 }
 
 bool TfrmProjectMaterials::projectChosen() const
@@ -348,6 +389,8 @@ std::optional<QString> TfrmProjectMaterials::askName(const QString &caption, con
 
 void TfrmProjectMaterials::createMaterial(const NewMaterial &m)
 {
+    if (m.replaces >= 0 && !settleEdits(m.replaces))
+        return;
     const auto name = askName(m.caption, m.label);
     if (!name)
         return;
@@ -505,12 +548,8 @@ void TfrmProjectMaterials::saveLoaded(int tab, MaterialKind kind, const QList<db
                                         "Выберите материал в списке или создайте новый."));
         return;
     }
-    MaterialChanged = false;
-    l.edited = false;
-    auto keepEdits = [this, &l] {
-        l.edited = true;
-        MaterialChanged = true;
-    };
+    setEdited(tab, false);
+    auto keepEdits = [this, tab] { setEdited(tab, true); };
     if (!db::FieldsFit(MaterialTable(kind), fields))
         return keepEdits();
     const QString statement = sql(l);

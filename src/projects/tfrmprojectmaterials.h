@@ -39,8 +39,9 @@ class MaterialMemo;
 class SoftPage;
 
 // The row a tab shows: which material it was loaded from, for which project,
-// and whether its fields were edited since. A tab saves only into that row,
-// and only while the row still holds what `row` remembers of it.
+// and whether its fields were edited since (each tab on its own). A tab saves
+// only into that row, and only while the row still holds what `row`
+// remembers of it.
 struct LoadedMaterial {
     int id = 0;
     int projectId = 0;
@@ -57,7 +58,8 @@ public:
     TfrmProjectMaterials(core::AppContext &ctx, mainview::MainView *main, QWidget *parent = nullptr);
     ~TfrmProjectMaterials() override;
 
-    // Unsaved edits on any tab.
+    // Unsaved edits on any tab (the software page's description texts have
+    // their own flag, DescriptionsChanged). Follows the tabs' own states.
     bool MaterialChanged = false;
 
     QTabWidget *pcMaterials;
@@ -141,9 +143,11 @@ public:
     void pcMaterialsChange();
     // Closing: offers to save pending edits, then always lets the window close.
     bool FormCloseQuery();
-    void cbCMaterialsDropDown();
-    void cbFMaterialsDropDown();
-    void cbOMaterialsDropDown();
+    // Before a list opens: the tab's pending edits are settled. False when
+    // they are kept (a save refused): the list then stays shut.
+    bool cbCMaterialsDropDown();
+    bool cbFMaterialsDropDown();
+    bool cbOMaterialsDropDown();
     // Length counters.
     void edtTitle50_2Change();
     void edtTitle100_2Change();
@@ -168,7 +172,7 @@ public:
     // Shows a tab from code: no prompt and no load.
     void setTab(int index);
     // The tab shown gets the material its list names, loaded, unless it holds
-    // that material already (its edits kept). Which material is active for
+    // that material already or edits still pending (kept as they are). Which material is active for
     // the form filler and the mailing stays as it was.
     void showListedMaterial();
     // Shows the window (modeless) and brings it up.
@@ -178,11 +182,16 @@ public:
     // Gives the focus to the scroll area of the tab shown (tabs 1 and 2).
     void focusPage();
 
-    // Before the current project changes: offers to save pending edits into the
-    // rows they were loaded from. Then forgets what the tabs show.
-    void confirmPendingEdits();
+    // Before the current project changes or the program ends: one question
+    // for every tab with pending edits; "Да" saves each into the row it was
+    // loaded from, "Нет" drops them. False when a save was refused: those
+    // edits stay, still pending, and the change should not go on.
+    bool confirmPendingEdits();
     void forgetProject();
     const LoadedMaterial &loaded(int tab) const { return m_loaded.at(static_cast<size_t>(tab)); }
+    // The tab holds edits neither saved nor dropped (on the software page
+    // its description texts count too).
+    bool hasEdits(int tab) const;
 
     // ---- site descriptions ----
     void cbCMaterialsChange();
@@ -257,11 +266,22 @@ private:
     QScrollArea *scrollArea(QWidget *page, const QString &name, QWidget *content);
     // Marks a tab as edited (every field change).
     void markEdited(int tab);
+    void setEdited(int tab, bool edited);
+    // The guard of every load over a tab's fields: when the tab holds edits,
+    // asks once; "Да" saves them, "Нет" drops them. True when the fields may
+    // be replaced; false when a refused save keeps the edits, and then the
+    // tab's list goes back to the entry they belong to.
+    bool settleEdits(int tab);
+    // Drops a tab's pending edits (they stay on screen until the next load).
+    void dropEdits(int tab);
+    // The tab's list of materials; none for the software page.
+    MaterialList *listOf(int tab) const;
     void counter(QLabel *label, int limit, int length, bool entered);
     void loadTab(int tab);
-    // The prompt; on Yes the tabs in `tabs` that hold edits of a loaded row
-    // are saved. Every pending edit counts as dealt with afterwards.
-    void askAndSave(const QList<int> &tabs);
+    // The prompt for the tabs in `tabs` that hold edits; on Yes each is saved,
+    // on No their edits are dropped. False when a save was refused (its tab
+    // keeps its edits, pending).
+    bool askAndSave(const QList<int> &tabs);
     void saveTab(int tab);
     bool projectChosen() const;
     // Asks for a material name; nothing when cancelled or empty.
@@ -284,6 +304,9 @@ private:
         QComboBox *list = nullptr;
         // Shows the new row on its tab.
         std::function<void(int id, int projectId)> show;
+        // The tab whose fields the new row will replace (its edits are
+        // settled before the name is asked); none for a copy, which keeps them.
+        int replaces = -1;
     };
     // Asks the name, checks the project has no material of that name, inserts
     // the row, adds it to the main window's list and to the editor's, selects
@@ -296,13 +319,16 @@ private:
     // Loads the current project's material `id` into `tab`: `fromRow` reads
     // the row, `show` puts it on screen once the result is freed; the tab then
     // counts as loaded with that row. Nothing changes when the statement fails.
+    // Pending edits of the tab are settled first; false when they are kept.
     template <typename FromRow, typename Show>
-    void loadMaterial(int tab, MaterialKind kind, int id, FromRow fromRow, Show show)
+    bool loadMaterial(int tab, MaterialKind kind, int id, FromRow fromRow, Show show)
     {
+        if (!settleEdits(tab))
+            return false;
         const int projectId = m_ctx.CurrentProjectId;
         if (id > 0 && projectId > 0) {
             if (db::ExecQuery(MaterialByIdSql(kind, id, projectId)) != 0)
-                return;
+                return true;
             std::optional<decltype(fromRow(std::declval<const db::QueryResult &>(), std::declval<const db::Row &>()))> d;
             db::LoadedRow remembered;
             {
@@ -319,8 +345,8 @@ private:
                 m_loaded[static_cast<size_t>(tab)] = LoadedMaterial{id, projectId, false, remembered};
             }
         }
-        m_loaded[static_cast<size_t>(tab)].edited = false;
-        MaterialChanged = false;
+        setEdited(tab, false);
+        return true;
     }
     // Saves what `tab` shows into the row it was loaded from: `fields` are the
     // columns the statement writes with their values and the captions of their
@@ -338,6 +364,8 @@ private:
     core::AppContext &m_ctx;
     mainview::MainView *m_main;
     std::array<LoadedMaterial, 4> m_loaded;
+    // The tab shown before the last change of tabs.
+    int m_shownTab = SiteTab;
     bool m_settingTab = false;
     bool m_centred = false;
 };

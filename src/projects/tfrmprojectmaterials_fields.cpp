@@ -104,8 +104,8 @@ MaterialList::MaterialList(QWidget *parent) : QComboBox(parent) { setEditable(fa
 
 void MaterialList::showPopup()
 {
-    if (onDropDown)
-        onDropDown();
+    if (onDropDown && !onDropDown())
+        return;
     QComboBox::showPopup();
 }
 

@@ -66,12 +66,13 @@ private:
 };
 
 // A drop-down list of material names that runs `onDropDown` just before it
-// opens. Entries carry the material's id as their data.
+// opens; the list stays shut when that answers false. Entries carry the
+// material's id as their data.
 class MaterialList : public QComboBox {
     Q_OBJECT
 public:
     explicit MaterialList(QWidget *parent = nullptr);
-    std::function<void()> onDropDown;
+    std::function<bool()> onDropDown;
     void showPopup() override;
 
     // The id of the entry shown, 0 when there is none.

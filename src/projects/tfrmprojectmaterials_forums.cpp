@@ -196,7 +196,8 @@ void TfrmProjectMaterials::btnFMaterialNewClick()
                                },
                                .addToMain = [this](const QString &name, int id) { appendToMainList(m_main, name, id); },
                                .list = cbFMaterials,
-                               .show = [this](int, int) { cbFMaterialsChange(); }});
+                               .show = [this](int, int) { cbFMaterialsChange(); },
+                               .replaces = ForumTab});
 }
 
 void TfrmProjectMaterials::btnFMaterialCopyClick()
@@ -236,10 +237,9 @@ void TfrmProjectMaterials::pressReleaseDeleted(int id)
     if (m_loaded[ForumTab].id != id)
         return;
     // The tab showed the deleted row: its edits have nowhere to go.
-    const bool pending = MaterialChanged;
     clearPressReleaseFields();
     m_loaded[ForumTab] = LoadedMaterial();
-    MaterialChanged = pending && (m_loaded[SoftTab].edited || m_loaded[SiteTab].edited || m_loaded[LetterTab].edited);
+    setEdited(ForumTab, false);
 }
 
 } // namespace qv::projects

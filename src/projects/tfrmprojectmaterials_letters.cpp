@@ -61,11 +61,12 @@ void TfrmProjectMaterials::clearLetterFields()
 
 void TfrmProjectMaterials::cbOMaterialsChange()
 {
-    m_ctx.CurrentMaterialName = cbOMaterials->currentText();
-    loadMaterial(LetterTab, MaterialKind::Letter, cbOMaterials->currentId(), LetterFromRow, [this](const Letter &d) {
-        edtSubject->setText(d.subject);
-        memBody->setStoredText(d.body);
-    });
+    const QString name = cbOMaterials->currentText();
+    if (loadMaterial(LetterTab, MaterialKind::Letter, cbOMaterials->currentId(), LetterFromRow, [this](const Letter &d) {
+            edtSubject->setText(d.subject);
+            memBody->setStoredText(d.body);
+        }))
+        m_ctx.CurrentMaterialName = name;
 }
 
 void TfrmProjectMaterials::btnMessageSaveClick()
@@ -99,7 +100,8 @@ void TfrmProjectMaterials::btnOMaterialNewClick()
                     m_main->materials->cbOMaterialsChange();
             },
         .list = cbOMaterials,
-        .show = [this](int, int) { cbOMaterialsChange(); }});
+        .show = [this](int, int) { cbOMaterialsChange(); },
+        .replaces = LetterTab});
 }
 
 } // namespace qv::projects

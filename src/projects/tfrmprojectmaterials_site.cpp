@@ -292,14 +292,16 @@ void TfrmProjectMaterials::btnCMaterialNewClick()
 {
     if (!projectChosen())
         return;
-    createMaterial(siteMaterial(
+    NewMaterial m = siteMaterial(
         [this](const QString &name, int projectId) -> std::optional<QString> {
             const auto project = currentProjectData();
             if (!project)
                 return std::nullopt;
             return SiteDescriptionNewSql(name, projectId, *project);
         },
-        [this](int, int) { cbCMaterialsChange(); }));
+        [this](int, int) { cbCMaterialsChange(); });
+    m.replaces = SiteTab;
+    createMaterial(m);
 }
 
 void TfrmProjectMaterials::btnCmaterialCopyClick()

@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace qv::projects {
 
@@ -90,13 +91,12 @@ void TfrmProjectMaterials::resetSoftPage()
 void TfrmProjectMaterials::cbSMaterialsChange()
 {
     const int projectId = m_ctx.CurrentProjectId;
-    if (projectId <= 0)
+    if (projectId <= 0 || !settleEdits(SoftTab))
         return;
     const QString sql = SoftwareOfProjectSql(projectId);
     if (db::ExecQuery(sql) != 0)
         return;
     const QString language = soft->cmbDescLanguage1->currentText();
-    const LoadedMaterial before = m_loaded[SoftTab];
     int id = 0;
     LanguageTexts texts;
     db::LoadedRow remembered;
@@ -114,28 +114,27 @@ void TfrmProjectMaterials::cbSMaterialsChange()
         soft->showRow(result, *row);
     }
     m_ctx.CurrentMaterialId = id;
-    // Pending description edits of this very row and language stay on
-    // screen; otherwise the fields show the row's texts.
-    const bool keepTexts = m_ctx.DescriptionsChanged && soft->textsLoaded && before.id == id && before.projectId == projectId
-                           && CurrentDescLanguage == language;
-    if (!keepTexts) {
-        soft->setTexts(texts);
-        soft->textsLoaded = true;
-        m_ctx.DescriptionsChanged = false;
-    }
+    // Pending edits were settled above: the texts are the row's.
+    soft->setTexts(texts);
+    soft->textsLoaded = true;
+    m_ctx.DescriptionsChanged = false;
     CurrentDescLanguage = language;
     m_loaded[SoftTab] = LoadedMaterial{id, projectId, false, remembered};
-    MaterialChanged = false;
+    setEdited(SoftTab, false);
 }
 
 void TfrmProjectMaterials::btnSmaterialSaveClick()
 {
-    MaterialChanged = false;
     LoadedMaterial &l = m_loaded[SoftTab];
-    // A page that shows no loaded version has nothing to write.
-    if (!l.isLoaded())
+    // A page that shows no loaded version has nothing to write; its edits
+    // stay on screen, pending.
+    if (!l.isLoaded() || l.projectId != m_ctx.CurrentProjectId) {
+        if (hasEdits(SoftTab))
+            prompt().message(QStringLiteral("Материал не сохранён: на этой вкладке нет материала, загруженного для текущего "
+                                            "проекта. Выберите материал в списке или создайте новый."));
         return;
-    l.edited = false;
+    }
+    setEdited(SoftTab, false);
     // The texts go under the language they belong to.
     const bool withTexts = soft->textsLoaded || m_ctx.DescriptionsChanged;
     std::optional<LanguageTexts> texts;
@@ -145,11 +144,8 @@ void TfrmProjectMaterials::btnSmaterialSaveClick()
     const auto written = SoftwareSaveValues(soft->values(), CurrentDescLanguage, texts, &error);
     const std::optional<QString> sql =
         written ? SoftwareUpdateSql(soft->values(), CurrentDescLanguage, texts, l.projectId, &error) : std::nullopt;
-    auto keepEdits = [this, &l] {
-        // The edits stay on screen, still unsaved.
-        l.edited = true;
-        MaterialChanged = true;
-    };
+    // The edits stay on screen, still unsaved.
+    auto keepEdits = [this] { setEdited(SoftTab, true); };
     if (!sql) {
         prompt().message(error, core::MessageIcon::Error);
         return keepEdits();
@@ -195,7 +191,8 @@ void TfrmProjectMaterials::btnSMaterialNewClick()
                                .addToMain = nullptr,
                                .list = soft->cbSMaterials,
                                // The page goes on showing the project's first version.
-                               .show = [this](int, int) { cbSMaterialsChange(); }});
+                               .show = [this](int, int) { cbSMaterialsChange(); },
+                               .replaces = SoftTab});
 }
 
 void TfrmProjectMaterials::selectSMaterial(const QString &name)
@@ -213,22 +210,27 @@ void TfrmProjectMaterials::cmbDescLanguage1Change()
     LoadedMaterial &l = m_loaded[SoftTab];
     if (chosen != CurrentDescLanguage && m_ctx.DescriptionsChanged && prompt().question(QString::fromUtf8(kSaveDescriptions))
         && l.isLoaded()) {
+        // A failed save keeps the texts and their language on screen, the
+        // list naming that language again.
+        const auto keepTexts = [this] {
+            const QSignalBlocker block(soft->cmbDescLanguage1);
+            soft->cmbDescLanguage1->setCurrentIndex(soft->cmbDescLanguage1->findText(CurrentDescLanguage));
+        };
         const QString sql = LanguageTextsUpdateSql(l.id, CurrentDescLanguage, soft->texts());
-        // A failed save keeps the texts and their language on screen.
         if (sql.isEmpty())
-            return;
+            return keepTexts();
         const QStringList columns = LanguageColumns(CurrentDescLanguage);
         const QStringList values = StoredLanguageValues(soft->texts());
         QList<db::FieldValue> fields;
         for (qsizetype i = 0; i < columns.size(); ++i)
             fields.append(db::FieldValue{columns[i], SoftFieldCaption(columns[i]), values.value(i)});
         if (!db::FieldsFit(QStringLiteral("smaterials"), fields))
-            return;
+            return keepTexts();
         const db::SaveOutcome saved = db::SaveRow(l.row, fields, [&sql] { return db::ExecQuery(sql) == 0; });
         if (saved == db::SaveOutcome::Gone)
             prompt().message(db::RowGoneMessage());
         if (saved != db::SaveOutcome::Saved)
-            return;
+            return keepTexts();
     }
 
     soft->setTexts(LanguageTexts());

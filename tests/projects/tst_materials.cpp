@@ -500,12 +500,23 @@ private Q_SLOTS:
         ed().edtTitle_8->setText(QStringLiteral("правка проекта Б"));
         ed().FMaterialSaveClick();
         QCOMPARE(titles(), QStringLiteral("правка проекта А|правка проекта Б"));
-        // A tab change with Yes saves no tab that was not loaded for project Б.
+        // Edits of a tab that holds no row of project Б are written nowhere:
+        // the tab shows them as they are; the list's entry asks, a "Да" says
+        // there is no row to save into and keeps them, a "Нет" loads the entry.
         ed().edtTitle_2->setText(QStringLiteral("и это ничьё"));
-        p.answers = {true};
         ed().pcMaterials->setCurrentIndex(1);
+        QCOMPARE(p.questions.size(), 1);
+        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("и это ничьё"));
+        p.answers = {true};
+        ed().cbCMaterialsChange();
+        QCOMPARE(p.questions.size(), 2);
+        QCOMPARE(p.messages.size(), 1);
+        QVERIFY(p.messages[0].startsWith(QStringLiteral("Материал не сохранён")));
+        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("и это ничьё"));
+        p.answers = {false};
+        ed().cbCMaterialsChange();
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials WHERE cmaterial_title='и это ничьё'")), QStringLiteral("0"));
-        // Now tab 1 shows project Б's description, loaded by the change.
+        // Now tab 1 shows project Б's description.
         QCOMPARE(ed().loaded(TfrmProjectMaterials::SiteTab).projectId, m_b);
         // A project change with No writes nothing.
         ed().edtTitle_2->setText(QStringLiteral("отказ"));
@@ -754,8 +765,9 @@ private Q_SLOTS:
         QCOMPARE(ed().edtSTitle_8->text(), QStringLiteral("наш подзаголовок"));
         QVERIFY(ed().MaterialChanged);
 
-        p.answers = {false}; // the unsaved-edit question on leaving the tab
+        // The letters' command leaves the press release's edits on their tab.
         b().main->materials->N20Click();
+        QCOMPARE(p.questions.size(), 1);
         const int index = ed().cbOMaterials->findText(QStringLiteral("Основное письмо"));
         ed().cbOMaterials->setCurrentIndex(index);
         Q_EMIT ed().cbOMaterials->activated(index);
@@ -768,7 +780,9 @@ private Q_SLOTS:
         QCOMPARE(db().rows(QStringLiteral("SELECT omaterial_subject, omaterial_body_text FROM omaterials WHERE omaterial_id=")
                            + letter),
                  QStringList{QStringLiteral("наша тема|")});
-        QVERIFY(!ed().MaterialChanged);
+        QVERIFY(!ed().loaded(TfrmProjectMaterials::LetterTab).edited);
+        QVERIFY(ed().loaded(TfrmProjectMaterials::ForumTab).edited);
+        QCOMPARE(ed().edtSTitle_8->text(), QStringLiteral("наш подзаголовок"));
         QVERIFY(p.messages.isEmpty());
     }
 };
