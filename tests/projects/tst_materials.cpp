@@ -179,6 +179,7 @@ private Q_SLOTS:
         // Loading again shows every field as stored; the limited keyword
         // fields show the unlimited keywords (their copy runs last).
         ed().setSiteFields(SiteDescription());
+        p.answers = {false}; // the emptied fields are not kept
         ed().cbCMaterialsChange();
         const SiteDescription shown = ed().siteFields();
         QCOMPARE(shown.url, d.url);
@@ -227,6 +228,7 @@ private Q_SLOTS:
         QCOMPARE(db().rows(QStringLiteral("SELECT fmaterial_f, fmaterial_i, fmaterial_o, fmaterial_burl") + where),
                  QStringList{row({QStringLiteral("Петров"), QString(), QStringLiteral("Пётр"), QStringLiteral("http://back")})});
         ed().setPressReleaseFields(PressRelease());
+        p.answers = {false}; // the emptied fields are not kept
         ed().cbFMaterialsChange();
         const PressRelease shown = ed().pressReleaseFields();
         QCOMPARE(shown.description, d.description);

@@ -346,7 +346,10 @@ private Q_SLOTS:
         ScriptedPrompt p;
         b.ctx.CurrentKind = core::Kind::Catalogs;
         b.ctx.CurrentMaterialId = 777;
+        // Texts typed on the software page before any project: asked about,
+        // and dropped by "Нет".
         b.ctx.DescriptionsChanged = true;
+        p.answers = {false};
         b.choose(a);
         QCOMPARE(b.ctx.CurrentProjectId, a);
         QCOMPARE(b.ctx.ProjectUrl, QStringLiteral("http://a.ru"));

@@ -566,6 +566,8 @@ private Q_SLOTS:
                                  "smaterial_type='freeware', smaterial_install='Нет такого', "
                                  "smaterial_CategoryClass='audio & multimedia::audio file player'"));
         sp().cmbInstall1->setCurrentIndex(2);
+        // That choice is an edit: dropped before the load, it stays chosen.
+        p.answers = {false};
         open();
         // Whole items only.
         QCOMPARE(checkedTexts(sp().clbOS1), QStringList{QStringLiteral("OS/2 Warp 4")});
