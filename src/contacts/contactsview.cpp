@@ -346,8 +346,20 @@ void ContactsView::contactsClick(QTreeWidgetItem *node)
         return;
     }
     contactsModel->reset({});
+    showCounts({});
     if (const auto id = Navigator::nodeId(node))
         listSection(*id);
+}
+
+void ContactsView::showCounts(std::optional<std::pair<int, int>> counts)
+{
+    const QList<QLabel *> panels = sbContacts->findChildren<QLabel *>();
+    if (panels.size() < 2)
+        return;
+    // No list, no counts: the captions the panels start with.
+    panels[0]->setText(counts ? QStringLiteral("Контактов Всего: ") + QString::number(counts->first)
+                              : QStringLiteral("Контактов всего:"));
+    panels[1]->setText(counts ? QStringLiteral("Контактов Новых: ") + QString::number(counts->second) : QStringLiteral("Новых:"));
 }
 
 void ContactsView::listSection(int sectionId)
@@ -419,11 +431,7 @@ void ContactsView::listSection(int sectionId)
     const int total = static_cast<int>(items.size());
     contactsModel->reset(std::move(items));
     SelectedContactId = 0;
-    const QList<QLabel *> panels = sbContacts->findChildren<QLabel *>();
-    if (panels.size() >= 2) {
-        panels[0]->setText(QStringLiteral("Контактов Всего: ") + QString::number(total));
-        panels[1]->setText(QStringLiteral("Контактов Новых: ") + QString::number(fresh));
-    }
+    showCounts(std::pair{total, fresh});
 }
 
 void ContactsView::relist()
@@ -441,6 +449,7 @@ void ContactsView::forgetSection()
     SelectedContactId = 0;
     m_loadedContactId = 0;
     contactsModel->reset({});
+    showCounts({});
     pcContacts->setCurrentIndex(0);
 }
 
@@ -478,12 +487,47 @@ void ContactsView::addSubsection()
     };
     if (workbench::WriteNodeName(naming, name) != workbench::NameWrite::Written)
         return;
-    QTreeWidgetItem *top = m_main.trvFilters->currentItem();
-    while (top && top->parent())
-        top = top->parent();
-    Q_ASSERT(m_main.navigator);
-    if (top && m_main.navigator)
-        m_main.navigator->selectAndClick(top);
+    showNewSection(name, static_cast<int>(db::DbConnection().lastInsertId()), parentId);
+}
+
+void ContactsView::showNewSection(const QString &name, int id, int parentId)
+{
+    Navigator *nav = m_main.navigator;
+    Q_ASSERT(nav);
+    if (!nav)
+        return;
+    QTreeWidgetItem *top = nav->top(workbench::TopContacts);
+    if (!top)
+        return;
+    // The parent as the branch shows it: the top node for a root section,
+    // else the first node of its section, as a build of the branch finds it.
+    QTreeWidgetItem *parent = parentId == 0 ? top : nullptr;
+    std::function<void(QTreeWidgetItem *)> find = [&](QTreeWidgetItem *n) {
+        for (int i = 0; !parent && i < n->childCount(); ++i) {
+            QTreeWidgetItem *c = n->child(i);
+            if (Navigator::nodeKind(c) == Navigator::ContactSectionNode && Navigator::nodeId(c) == parentId)
+                parent = c;
+            else
+                find(c);
+        }
+    };
+    if (!parent)
+        find(top);
+    if (!parent || !top->isExpanded()) {
+        // Not in the branch shown now: it shows when the branch is built again.
+        nav->selectAndClick(top);
+        return;
+    }
+    QTreeWidgetItem *node = Navigator::makeNode(name, 2, Navigator::ContactSectionNode, id);
+    // Where the next build puts it: the newest root section first after
+    // "Добавить подраздел", a subsection last under its parent.
+    if (parent == top && name != QLatin1String("Корзина1111"))
+        top->insertChild(Navigator::nodeKind(top->child(0)) == Navigator::AddContactSectionNode ? 1 : 0, node);
+    else
+        parent->addChild(node);
+    for (QTreeWidgetItem *a = parent; a && a != top; a = a->parent())
+        a->setExpanded(true);
+    nav->selectAndClick(node);
 }
 
 QTreeWidgetItem *ContactsView::selectedSectionNode() const
@@ -505,10 +549,15 @@ void ContactsView::N18Click()
     workbench::NodeNaming naming = sectionNaming(m_ctx.CurrentProjectId);
     naming.caption = QStringLiteral("Переименование раздела");
     naming.label = QStringLiteral("Введите новое название раздела");
+    // The section's own name in other letters is no other section's.
+    naming.takenSql = [taken = naming.takenSql, id](const QString &name) {
+        return taken(name) + QStringLiteral(" AND osubject_id<>") + db::SqlInt(id);
+    };
     naming.writeSql = [id](const QString &newName) {
         return QStringLiteral("UPDATE osubjects SET osubject_name=") + db::Sql(newName) + QStringLiteral(" WHERE osubject_id=")
                + db::SqlInt(id);
     };
+    naming.quietCancel = true;
     m_main.navigator->renameNode(node, naming);
 }
 

@@ -143,6 +143,10 @@ private:
     void connectPages();
     void listSection(int sectionId);
     void addSubsection();
+    // The section just written, in the branch at once and current.
+    void showNewSection(const QString &name, int id, int parentId);
+    // The counters below the list; none: the panels' first captions.
+    void showCounts(std::optional<std::pair<int, int>> counts);
     void hideBrowser();
     QTreeWidgetItem *selectedSectionNode() const;
     bool loadEditTab();

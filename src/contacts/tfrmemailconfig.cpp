@@ -45,6 +45,8 @@ TfrmEmailConfig::TfrmEmailConfig(QWidget *parent) : QDialog(parent)
         form->addRow(QString::fromUtf8(kSettings[i].caption), e);
         *edits[i] = e;
     }
+    // The password is masked while typed and when the settings are shown again.
+    edtPassword->setEchoMode(QLineEdit::Password);
     v->addWidget(box);
     btnSaveEmailConfig = new QPushButton(QStringLiteral("Сохранить"), this);
     btnSaveEmailConfig->setObjectName(QStringLiteral("btnSaveEmailConfig"));

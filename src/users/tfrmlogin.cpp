@@ -29,6 +29,7 @@ TfrmLogin::TfrmLogin(core::AppContext &ctx, QWidget *parent) : QDialog(parent), 
     edtLogin->setObjectName(QStringLiteral("edtLogin"));
     edtPassword = new QLineEdit(this);
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
+    edtPassword->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("Логин:"), edtLogin);
     form->addRow(QStringLiteral("Пароль:"), edtPassword);
     layout->addLayout(form);

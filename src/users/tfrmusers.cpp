@@ -122,8 +122,10 @@ void TfrmUsers::tbnUserEditClick()
         prompt().message(QString::fromUtf8(kAdminOnly));
         return;
     }
+    // The row shown selected; a current row whose selection was cleared
+    // (Ctrl+click) is none.
     QTreeWidgetItem *item = lvUsers->currentItem();
-    if (!item)
+    if (!item || !item->isSelected())
         return;
     const auto id = db::ParseInt(item->text(1));
     if (!id)

@@ -88,6 +88,8 @@ public:
     int topIndexOf(const QTreeWidgetItem *node) const;
     static bool isFilterNode(const QTreeWidgetItem *node);
     static bool isSectionNode(const QTreeWidgetItem *node);
+    // "Добавить фильтр", "Добавить раздел", "Добавить подраздел".
+    static bool isAddNode(const QTreeWidgetItem *node);
     // A top node by its index.
     QTreeWidgetItem *top(int index) const;
     // A node with its text, image of the navigator's image list, kind and id.
@@ -115,6 +117,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The tree's own events: the focus arriving, Enter and Space, the moves by the keys.
+    bool treeEvent(QEvent *event);
     void clickNode(QTreeWidgetItem *node);
     // pcMain to the list page; false when the page stayed where it was.
     bool showListPage();
@@ -156,6 +160,8 @@ private:
     // the release.
     bool m_mouseDown = false;
     bool m_expandPending = false;
+    // Set while the view handles a key: a new current node is the keys' move.
+    int m_keyMoves = 0;
     QTreeWidgetItem *m_pendingPrevious = nullptr;
 };
 

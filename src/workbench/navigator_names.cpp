@@ -82,8 +82,11 @@ std::optional<QString> Navigator::askNewName(const NodeNaming &naming)
 bool Navigator::renameNode(QTreeWidgetItem *node, const NodeNaming &naming)
 {
     const QString oldName = node->text(0);
+    const auto answer = core::prompt().input(naming.caption, naming.label, oldName);
+    if (naming.quietCancel && (!answer || *answer == oldName))
+        return false;
     // A cancelled box gives back the old name, which is taken.
-    const QString newName = core::prompt().input(naming.caption, naming.label, oldName).value_or(oldName);
+    const QString newName = answer.value_or(oldName);
     switch (WriteNodeName(naming, newName)) {
     case NameWrite::Written: node->setText(0, newName); return true;
     case NameWrite::Gone: changedElsewhere(node, naming.what); return false;

@@ -24,6 +24,10 @@ struct NodeNaming {
     // The SELECT that finds the name taken, and the statement that writes it.
     std::function<QString(const QString &name)> takenSql;
     std::function<QString(const QString &name)> writeSql;
+    // A rename whose box is cancelled, or gives back the name unchanged,
+    // ends without a word and writes nothing (else the old name comes back
+    // and is checked as a typed one).
+    bool quietCancel = false;
 };
 
 enum class NameWrite {

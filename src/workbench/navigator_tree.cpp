@@ -8,6 +8,8 @@
 #include "workbench/kindfacts.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QMenu>
 #include <QMouseEvent>
@@ -80,6 +82,7 @@ Navigator::Navigator(mainview::MainView &main, core::AppContext &ctx) : QObject(
             m_popup->popup(tree->viewport()->mapToGlobal(pos));
     });
     tree->viewport()->installEventFilter(this);
+    tree->installEventFilter(this);
     connect(tree, &QTreeWidget::itemExpanded, this, &Navigator::trvFiltersExpanded);
     connect(tree, &QTreeWidget::itemCollapsed, this, &Navigator::trvFiltersCollapsed);
     connect(tree, &QTreeWidget::currentItemChanged, this, &Navigator::onCurrentChanged);
@@ -91,7 +94,10 @@ Navigator::~Navigator() = default;
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_main.trvFilters->viewport())
+    QTreeWidget *tree = m_main.trvFilters;
+    if (watched == tree)
+        return treeEvent(event);
+    if (watched != tree->viewport())
         return QObject::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
@@ -109,6 +115,43 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool Navigator::treeEvent(QEvent *event)
+{
+    QTreeWidget *tree = m_main.trvFilters;
+    if (event->type() == QEvent::FocusIn) {
+        // The view makes its first node current when the focus arrives by the
+        // keys; that node only shows where the keys start, it is not chosen.
+        if (!tree->currentItem() && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason
+            && tree->topLevelItemCount() > 0) {
+            const QSignalBlocker block(tree);
+            tree->setCurrentItem(tree->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool activates =
+        mods == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+    if (activates) {
+        // Enter and Space choose the current node as a click on it does.
+        key->accept();
+        if (QTreeWidgetItem *node = tree->currentItem()) {
+            // Shown chosen, as a click shows it (the current node is not
+            // always selected: the focus may have just arrived).
+            tree->setCurrentItem(node);
+            onItemClicked(node);
+        }
+        return true;
+    }
+    // Any other key is the view's; a move it makes is a move by the keys.
+    ++m_keyMoves;
+    const auto done = qScopeGuard([this] { --m_keyMoves; });
+    static_cast<QObject *>(tree)->event(event);
+    return true;
 }
 
 void Navigator::buildTopNodes()
@@ -337,6 +380,12 @@ void Navigator::followCurrent(QTreeWidgetItem *current, QTreeWidgetItem *previou
 {
     if (current == previous)
         return;
+    // An add node reached by the keys is only current: Enter or Space opens
+    // its box, a move past it does not.
+    if (m_keyMoves > 0 && isAddNode(current)) {
+        singleExpand(current, previous);
+        return;
+    }
     // A node that shows a list first asks the record editor to leave its
     // page (its unsaved edits may be offered for saving). When the editor
     // keeps its page, the previous node is current again and nothing changes.
@@ -348,6 +397,12 @@ void Navigator::followCurrent(QTreeWidgetItem *current, QTreeWidgetItem *previou
     }
     singleExpand(current, previous);
     trvFiltersClick();
+}
+
+bool Navigator::isAddNode(const QTreeWidgetItem *node)
+{
+    const NodeKind kind = nodeKind(node);
+    return kind == AddFilterNode || kind == AddSectionNode || kind == AddContactSectionNode;
 }
 
 bool Navigator::inTree(const QTreeWidgetItem *item) const

@@ -111,6 +111,28 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
     }
 
+    // The SMTP password is masked when the settings are shown and while a
+    // new one is typed; what is typed is what is saved.
+    void passwordIsMasked()
+    {
+        ScriptedPrompt p;
+        contacts::TfrmEmailConfig cfg;
+        QVERIFY(cfg.load(m_project));
+        cfg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cfg));
+        QCOMPARE(cfg.edtPassword->text(), QStringLiteral("Secret"));
+        QCOMPARE(cfg.edtPassword->displayText().size(), 6);
+        QVERIFY2(!cfg.edtPassword->displayText().contains(QStringLiteral("Secret")), qPrintable(cfg.edtPassword->displayText()));
+        cfg.edtPassword->setFocus();
+        QTest::keyClick(cfg.edtPassword, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(cfg.edtPassword, QStringLiteral("new-pass"));
+        QCOMPARE(cfg.edtPassword->text(), QStringLiteral("new-pass"));
+        QVERIFY2(!cfg.edtPassword->displayText().contains(QStringLiteral("new")), qPrintable(cfg.edtPassword->displayText()));
+        QTest::mouseClick(cfg.btnSaveEmailConfig, Qt::LeftButton);
+        QCOMPARE(stored(), QStringLiteral("one|mailer|new-pass|smtp.example|25"));
+        QVERIFY(p.messages.isEmpty());
+    }
+
     // The new subsection's name takes a pasted value whole.
     void subsectionNameIsKeptWhole()
     {

@@ -202,7 +202,14 @@ private Q_SLOTS:
                  (QStringList{"Вы не название подраздела!", "Вы не выбрали родительский раздел для создания подраздела!"}));
         QCOMPARE(m_wb->db.rows(QStringLiteral("SELECT osubject_name, osubject_pid FROM osubjects WHERE osubject_pid<>0")),
                  QStringList{QStringLiteral("Новый \"раздел\"|%1").arg(a)});
-        QCOMPARE(m_wb->main->trvFilters->currentItem(), top());
+        // The new subsection is in the branch at once, under its parent, current.
+        QTreeWidgetItem *added = m_wb->main->trvFilters->currentItem();
+        QVERIFY(added);
+        QCOMPARE(added->text(0), QStringLiteral("Новый \"раздел\""));
+        QCOMPARE(added->parent()->text(0), QStringLiteral("A"));
+        QCOMPARE(Navigator::nodeId(added).value_or(-1),
+                 m_wb->db.scalar(QStringLiteral("SELECT osubject_id FROM osubjects WHERE osubject_pid=%1").arg(a)).toInt());
+        QCOMPARE(m_wb->main->trvFilters->selectedItems(), QList<QTreeWidgetItem *>{added});
         // Closed without accepting: nothing; the same name again: refused.
         p.messages.clear();
         test::click(*m_wb, top()->child(0));
@@ -219,15 +226,22 @@ private Q_SLOTS:
         m_wb->main->trvFilters->setCurrentItem(top());
         m_view->N18Click();
         QVERIFY(p.inputCaptions.isEmpty() && p.questions.isEmpty());
-        // Cancel gives back the name, which is taken; blanks are refused; a
-        // name is written exactly.
+        // A cancelled box and the name given back unchanged write nothing and
+        // say nothing; blanks and another section's name in other letters are
+        // refused; the section's own name in other letters is its own; a name
+        // is written exactly.
         QTreeWidgetItem *nodeA = open(QStringLiteral("A"));
-        p.inputs = {std::nullopt, QStringLiteral("  "), QStringLiteral("A 'б' \\")};
-        m_view->N18Click();
-        m_view->N18Click();
-        m_view->N18Click();
+        p.inputs = {std::nullopt,
+                    QStringLiteral("A"),
+                    QStringLiteral("  "),
+                    QStringLiteral("новый \"РАЗДЕЛ\""),
+                    QStringLiteral("a 'Б' \\"),
+                    QStringLiteral("A 'б' \\")};
+        for (int i = 0; i < 6; ++i)
+            m_view->N18Click();
+        QCOMPARE(p.inputCaptions.size(), 6);
         QCOMPARE(p.messages,
-                 (QStringList{"Раздел с таким названием уже существует!", "Название раздела не должно быть пустым!"}));
+                 (QStringList{"Название раздела не должно быть пустым!", "Раздел с таким названием уже существует!"}));
         QCOMPARE(nodeA->text(0), QStringLiteral("A 'б' \\"));
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT osubject_name FROM osubjects WHERE osubject_id=%1").arg(a)),
                  QStringLiteral("A 'б' \\"));
@@ -249,6 +263,82 @@ private Q_SLOTS:
         QCOMPARE(m_wb->ctx.CurrentContactSectionId, 0);
         QCOMPARE(m_view->contactsModel->rowCount(), 0);
         QVERIFY(!texts(top()).contains(QStringLiteral("A 'б' \\")));
+    }
+
+    // The contacts branch from the keys: Right on the open top node lands on
+    // "Добавить подраздел", which opens its dialog only by Enter or Space.
+    // The section the dialog adds is in the tree at once, current and
+    // highlighted, and the next move goes on from it. A project change takes
+    // the counters below the list away with the list.
+    void keysAddSectionsAndCountersLeaveWithTheProject()
+    {
+        ScriptedPrompt p;
+        const int a = section(QStringLiteral("A"));
+        contact(QStringLiteral("Первый"), {a});
+        QTreeWidget *t = m_wb->main->trvFilters;
+        m_wb->main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_wb->main.get()));
+        t->scrollToItem(top());
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(top()).center());
+        QCOMPARE(t->currentItem(), top());
+        QVERIFY(top()->isExpanded());
+        auto current = [&] { return t->currentItem() ? t->currentItem()->text(0) : QString(); };
+        auto highlighted = [&] {
+            QStringList out;
+            for (QTreeWidgetItem *n : t->selectedItems())
+                out << n->text(0);
+            return out;
+        };
+        auto accept = [&](const QString &name, const QString &parent) {
+            return [this, name, parent](QDialog *) -> int {
+                m_add->edtOsubjectName->setText(name);
+                m_add->trvOSubjects->setCurrentItem(
+                    m_add->trvOSubjects->findItems(parent, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+                m_add->Button1Click();
+                return int(QDialog::Accepted);
+            };
+        };
+        p.dialogs = {accept(QStringLiteral("Новый"), QStringLiteral("A")),
+                     accept(QStringLiteral("Корень"), QStringLiteral("Корневой раздел"))};
+
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Right);
+        QCOMPARE(current(), QStringLiteral("Добавить подраздел"));
+        QVERIFY(p.dialogsShown.isEmpty());
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(p.dialogsShown.size(), 1);
+        QCOMPARE(current(), QStringLiteral("Новый"));
+        QCOMPARE(t->currentItem()->parent()->text(0), QStringLiteral("A"));
+        QCOMPARE(highlighted(), QStringList{"Новый"});
+        QCOMPARE(statusBar(), (QStringList{"Контактов Всего: 0", "Контактов Новых: 0"}));
+        QTest::keyClick(t, Qt::Key_Up);
+        QCOMPARE(current(), QStringLiteral("A"));
+        QCOMPARE(statusBar(), (QStringList{"Контактов Всего: 1", "Контактов Новых: 1"}));
+        QTest::keyClick(t, Qt::Key_Up);
+        QCOMPARE(current(), QStringLiteral("Добавить подраздел"));
+        QCOMPARE(p.dialogsShown.size(), 1);
+        QTest::keyClick(t, Qt::Key_Space);
+        QCOMPARE(p.dialogsShown.size(), 2);
+        QCOMPARE(texts(top()), (QStringList{"Добавить подраздел", "Корень", "A"}));
+        QCOMPARE(current(), QStringLiteral("Корень"));
+        QCOMPARE(highlighted(), QStringList{"Корень"});
+        QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(current(), QStringLiteral("A"));
+        QCOMPARE(m_view->contactsModel->rowCount(), 1);
+        QCOMPARE(statusBar(), (QStringList{"Контактов Всего: 1", "Контактов Новых: 1"}));
+
+        // Another project chosen with the keys: the list and its counters go.
+        m_wb->db.exec(QStringLiteral("INSERT INTO projects SET project_name='Второй', project_url='http://two.example'"));
+        const int second = m_wb->db.scalar(QStringLiteral("SELECT MAX(project_id) FROM projects")).toInt();
+        m_wb->main->fillProjects();
+        QComboBox *cb = m_wb->main->cbProjects;
+        cb->setCurrentIndex(static_cast<int>(m_wb->main->projectIds.indexOf(m_wb->projectId)));
+        cb->setFocus();
+        QTest::keyClick(cb, Qt::Key_Down);
+        QCOMPARE(m_wb->ctx.CurrentProjectId, second);
+        QCOMPARE(m_view->contactsModel->rowCount(), 0);
+        QCOMPARE(statusBar(), (QStringList{"Контактов всего:", "Новых:"}));
+        QVERIFY(p.messages.isEmpty());
     }
 
     void editorAddsAndEdits()

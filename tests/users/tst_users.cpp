@@ -255,6 +255,32 @@ private Q_SLOTS:
         QVERIFY(dlg.edtLogin->text().isEmpty());
     }
 
+    // The password is masked while it is typed and when the dialog shows
+    // the remembered one again.
+    void loginPasswordIsMasked()
+    {
+        ScriptedPrompt p;
+        users::TfrmLogin dlg(m_ctx);
+        QString shownWhileTyped;
+        p.dialogs = {[&](QDialog *d) {
+            showDialog(d);
+            QTest::keyClicks(dlg.edtLogin, QStringLiteral("admin"));
+            QTest::keyClicks(dlg.edtPassword, QStringLiteral("admin"));
+            shownWhileTyped = dlg.edtPassword->displayText();
+            dlg.cbAutoSave->setChecked(true);
+            QTest::mouseClick(dlg.btnEnter, Qt::LeftButton);
+            return d->result();
+        }};
+        QVERIFY(users::RunLoginLoop(m_ctx, dlg));
+        QCOMPARE(dlg.edtPassword->text(), QStringLiteral("admin"));
+        QCOMPARE(shownWhileTyped.size(), 5);
+        QVERIFY2(!shownWhileTyped.contains(QStringLiteral("a")), qPrintable(shownWhileTyped));
+        dlg.prepare();
+        QCOMPARE(dlg.edtPassword->text(), QStringLiteral("admin"));
+        QCOMPARE(dlg.edtPassword->displayText().size(), 5);
+        QVERIFY2(!dlg.edtPassword->displayText().contains(QStringLiteral("a")), qPrintable(dlg.edtPassword->displayText()));
+    }
+
     // Unticking "Запомнить логин и пароль" forgets the remembered login at
     // once: a login that then fails, or the dialog closed, leaves none of it
     // in "config.ini".
@@ -346,6 +372,37 @@ private Q_SLOTS:
         QTest::mouseClick(list.tbnUserEdit, Qt::LeftButton);
         QCOMPARE(p.dialogsShown, (QStringList{QStringLiteral("frmUserEdit"), QStringLiteral("frmUserEdit")}));
         QCOMPARE(seen, QStringList(2, QStringLiteral("1|1|1|1")));
+    }
+
+    // "Редактировать " opens the row shown selected: after a Ctrl+click has
+    // cleared the selection it opens nobody.
+    void editWithoutASelectedRowDoesNothing()
+    {
+        ScriptedPrompt p;
+        users::TfrmUsers list(m_ctx, new users::TfrmUserEdit);
+        m_ctx.CurrentUserId = 0;
+        list.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTreeWidgetItem *olga = list.lvUsers->findItems(QStringLiteral("olga"), Qt::MatchExactly, 2).value(0);
+        QVERIFY(olga);
+        const QPoint at = list.lvUsers->visualItemRect(olga).center();
+        QTest::mouseClick(list.lvUsers->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(olga->isSelected());
+        QTest::mouseClick(list.lvUsers->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QVERIFY(list.lvUsers->selectedItems().isEmpty());
+        QStringList opened;
+        auto record = [&](QDialog *) {
+            opened << list.findChild<users::TfrmUserEdit *>()->edtLogin->text();
+            return int(QDialog::Rejected);
+        };
+        p.dialogs = {record, record};
+        QTest::mouseClick(list.tbnUserEdit, Qt::LeftButton);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(','))));
+        // Selected again, the button opens that user.
+        QTest::mouseClick(list.lvUsers->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(list.tbnUserEdit, Qt::LeftButton);
+        QCOMPARE(opened, QStringList{QStringLiteral("olga")});
+        QVERIFY(p.messages.isEmpty());
     }
 
     void usersListIsForTheAdministratorOnly()

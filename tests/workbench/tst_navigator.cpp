@@ -11,6 +11,7 @@
 #include "userroad.h"
 #include "workbenchfixture.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -546,7 +547,7 @@ private Q_SLOTS:
         QVERIFY(downTo(QStringLiteral("Общероссийские доски")));
         QCOMPARE(listed(), QStringList{"board.example"});
         QCOMPARE(w.main->Web->url().toString(), w.makerStart());
-        // A filter, passing "Добавить фильтр", whose input box is cancelled.
+        // A filter, passing "Добавить фильтр", which opens no box on the way.
         p.inputs = {std::nullopt, std::nullopt};
         QVERIFY(downTo(QStringLiteral("Все")));
         QCOMPARE(nav.popupMenu(), w.main->pmFilter);
@@ -555,7 +556,7 @@ private Q_SLOTS:
         QVERIFY(downTo(QStringLiteral("Мой")));
         QCOMPARE(nav.popupMenu(), w.main->pmGroups);
         QCOMPARE(listed(), QStringList{"board.example"});
-        QCOMPARE(p.inputCaptions, (QStringList{"Добавление нового фильтра", "Добавление нового раздела"}));
+        QVERIFY(p.inputCaptions.isEmpty());
         // Home: the soft branch's top node; the catalogs' list goes.
         QTest::keyClick(t, Qt::Key_Home);
         QCOMPARE(t->currentItem(), nav.top(TopSoft));
@@ -563,6 +564,103 @@ private Q_SLOTS:
         QCOMPARE(w.main->resources->count(), 0);
         QVERIFY(!nav.top(TopCatalogs)->isExpanded());
         QVERIFY(p.messages.isEmpty());
+    }
+
+    // The navigator moves only when the user moves it. The focus arriving by
+    // Tab chooses nothing. An add node reached by the arrow keys is only
+    // current; Enter or Space opens its box, and the node the box adds is
+    // current and highlighted, the next Down going on from it.
+    void keysOpenAnAddNodeOnlyByEnterOrSpace()
+    {
+        Workbench w;
+        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        ScriptedPrompt p;
+        addCatalog(w, QStringLiteral("any.example"), QStringLiteral("1"), 7);
+        w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Все'"));
+        QVERIFY(test::showMain(w));
+        QTreeWidget *t = w.main->trvFilters;
+        Navigator &nav = *w.main->navigator;
+        QStringList edited;
+        nav.showFilterEditorForAdd = [&](const QString &name) { edited << name; };
+
+        // Tab from the widget before the tree.
+        QWidget *before = t->previousInFocusChain();
+        while (
+            before != t
+            && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus) && !before->focusProxy()))
+            before = before->previousInFocusChain();
+        QVERIFY(before != t);
+        QApplication::setActiveWindow(w.main.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), t);
+        QCOMPARE(w.ctx.CurrentKind, core::Kind::None);
+        QVERIFY(!nav.top(TopSoft)->isExpanded());
+        QVERIFY(t->selectedItems().isEmpty());
+        QCOMPARE(w.main->resources->count(), 0);
+
+        auto downTo = [&](const QString &text) {
+            for (int i = 0; i < 60 && (!t->currentItem() || t->currentItem()->text(0) != text); ++i)
+                QTest::keyClick(t, Qt::Key_Down);
+            return t->currentItem() && t->currentItem()->text(0) == text;
+        };
+        auto current = [&] { return t->currentItem() ? t->currentItem()->text(0) : QString(); };
+        auto highlighted = [&] {
+            QStringList out;
+            for (QTreeWidgetItem *n : t->selectedItems())
+                out << n->text(0);
+            return out;
+        };
+        // Down chooses the catalogs; the walk stops on "Добавить фильтр" and
+        // opens nothing.
+        p.inputs = {std::nullopt, std::nullopt, std::nullopt};
+        QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(w.ctx.CurrentKind, core::Kind::Catalogs);
+        QVERIFY(downTo(QStringLiteral("Добавить фильтр")));
+        QVERIFY(p.inputCaptions.isEmpty());
+        QVERIFY(edited.isEmpty());
+        QCOMPARE(w.db.scalar(QStringLiteral("SELECT COUNT(*) FROM cfilters")), QStringLiteral("1"));
+
+        // Enter opens its box; the new filter is current and highlighted, with its list.
+        p.inputs = {QStringLiteral("Новый")};
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(p.inputCaptions, QStringList{"Добавление нового фильтра"});
+        QCOMPARE(edited, QStringList{"Новый"});
+        QCOMPARE(current(), QStringLiteral("Новый"));
+        QCOMPARE(highlighted(), QStringList{"Новый"});
+        QCOMPARE(nav.popupMenu(), w.main->pmFilter);
+        QCOMPARE(w.main->resources->count(), 1);
+        QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(current(), QStringLiteral("Разделы пользователя"));
+        QCOMPARE(highlighted(), QStringList{"Разделы пользователя"});
+
+        // "Добавить раздел": only current; Space opens its box.
+        p.inputs = {std::nullopt};
+        QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(current(), QStringLiteral("Добавить раздел"));
+        QCOMPARE(p.inputCaptions.size(), 1);
+        p.inputs = {QStringLiteral("Мой раздел")};
+        QTest::keyClick(t, Qt::Key_Space);
+        QCOMPARE(p.inputCaptions, (QStringList{"Добавление нового фильтра", "Добавление нового раздела"}));
+        QCOMPARE(current(), QStringLiteral("Мой раздел"));
+        QCOMPARE(highlighted(), QStringList{"Мой раздел"});
+        QCOMPARE(nav.popupMenu(), w.main->pmGroups);
+        QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(current(), QStringLiteral("Корзина"));
+        // Up onto the add node again leaves it shut; Enter on any node runs
+        // it as a click on it does.
+        QTest::keyClick(t, Qt::Key_Up);
+        QCOMPARE(current(), QStringLiteral("Разделы пользователя"));
+        QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(current(), QStringLiteral("Добавить раздел"));
+        QCOMPARE(p.inputCaptions.size(), 2);
+        QVERIFY(downTo(QStringLiteral("Корзина")));
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(current(), QStringLiteral("Корзина"));
+        QCOMPARE(highlighted(), QStringList{"Корзина"});
+        QVERIFY(p.messages.isEmpty());
+        QCOMPARE(w.db.scalar(QStringLiteral("SELECT COUNT(*) FROM cgroups")), QStringLiteral("1"));
     }
 
     // The record editor asks about its unsaved edits when a move by the keys

@@ -556,8 +556,8 @@ private Q_SLOTS:
         click(w, node);
         QCOMPARE(w.main->navigator->popupMenu(), w.main->pmContacts);
 
-        // Another section's name, a subsection's in another case, its own (a
-        // cancelled box), and an over-long name.
+        // Another section's name, a subsection's in another case, and an
+        // over-long name are refused; a cancelled box says nothing.
         const QString taken = QStringLiteral("Раздел с таким названием уже существует!");
         const QString longName(256, QChar(0x44F));
         for (const auto &answer :
@@ -565,7 +565,7 @@ private Q_SLOTS:
             p.inputs = {answer};
             w.main->contacts->N18->trigger();
         }
-        QCOMPARE(p.messages, (QStringList{taken, taken, taken, tooLongName(QStringLiteral("Введите новое название раздела"))}));
+        QCOMPARE(p.messages, (QStringList{taken, taken, tooLongName(QStringLiteral("Введите новое название раздела"))}));
         QCOMPARE(names(), before);
         QCOMPARE(node->text(0), QStringLiteral("A"));
         // Another project's name is free.
