@@ -45,6 +45,7 @@ struct Contact {
     qint64 id = 0;
     QString name;
     QString email;
+    bool hadLetter = false; // an earlier run sent it the letter
 };
 
 struct Settings {
@@ -138,16 +139,17 @@ bool Mailing::readSettings(bool *found)
 
 bool Mailing::readContacts()
 {
-    QString sql = QStringLiteral("SELECT contacts.contact_id, contacts.contact_FIO, contacts.contact_email "
-                                 "FROM contacts, osubjects2contacts "
-                                 "WHERE contacts.contact_id=osubjects2contacts.s2o_contact_id "
-                                 "AND osubjects2contacts.s2o_subject_id=")
+    const QString hadLetter = QStringLiteral("EXISTS (SELECT 1 FROM oreglog WHERE oreglog.orl_contact_id=contacts.contact_id "
+                                             "AND oreglog.orl_material_id=")
+                              + db::SqlInt(m_args.letterId) + QStringLiteral(" AND oreglog.orl_status=")
+                              + db::Sql(QStringLiteral("1")) + QLatin1Char(')');
+    QString sql = QStringLiteral("SELECT contacts.contact_id, contacts.contact_FIO, contacts.contact_email, ") + hadLetter
+                  + QStringLiteral(" FROM contacts, osubjects2contacts "
+                                   "WHERE contacts.contact_id=osubjects2contacts.s2o_contact_id "
+                                   "AND osubjects2contacts.s2o_subject_id=")
                   + db::SqlInt(m_args.sectionId);
     if (m_args.mode == 1)
-        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM oreglog WHERE oreglog.orl_contact_id=contacts.contact_id "
-                              "AND oreglog.orl_material_id=")
-               + db::SqlInt(m_args.letterId) + QStringLiteral(" AND oreglog.orl_status=") + db::Sql(QStringLiteral("1"))
-               + QLatin1Char(')');
+        sql += QStringLiteral(" AND NOT ") + hadLetter;
     sql += QStringLiteral(" ORDER BY contacts.contact_id");
     // A contact linked to the section twice gets the letter once.
     QSet<qint64> seen;
@@ -156,7 +158,7 @@ bool Mailing::readContacts()
         if (seen.contains(id))
             return;
         seen.insert(id);
-        m_contacts.push_back(Contact{id, row.value(1), row.value(2)});
+        m_contacts.push_back(Contact{id, row.value(1), row.value(2), row.value(3) == QLatin1String("1")});
     });
 }
 
@@ -285,6 +287,9 @@ int Mailing::run()
         say(QStringLiteral("настройки SMTP непригодны: ") + sessionProblem);
     std::optional<SmtpSender> sender;
     int sentCount = 0;
+    // Contacts that had the letter from an earlier run and did not get it
+    // again: they have it, and the list goes on saying so.
+    int resendFailed = 0;
     for (const Contact &c : m_contacts) {
         const QStringList addresses = contacts::SplitAddresses(c.email);
         QString problem = addressesProblem(addresses);
@@ -306,10 +311,12 @@ int Mailing::run()
                 say(QStringLiteral("нет связи с SMTP-сервером: ") + error);
             }
         }
-        if (!sent)
-            say(QStringLiteral("контакт %1 не получил письмо: %2").arg(c.id).arg(error));
-        else
+        if (sent)
             ++sentCount;
+        else if (c.hadLetter)
+            ++resendFailed;
+        else
+            say(QStringLiteral("контакт %1 не получил письмо: %2").arg(c.id).arg(error));
         if (!writeLog(c.id, sent, error)) {
             // Nothing more goes out: every letter sent so far but this one is logged.
             say(QStringLiteral("рассылка остановлена: разослано %1 из %2").arg(sentCount).arg(m_contacts.size()));
@@ -322,6 +329,9 @@ int Mailing::run()
         }
     }
     sender.reset();
+    if (resendFailed > 0)
+        say(QStringLiteral("не отправлено повторно контактам, получившим письмо раньше: %1 (в списке они \"Разослано\")")
+                .arg(resendFailed));
     say(QStringLiteral("разослано %1 из %2").arg(sentCount).arg(m_contacts.size()));
     return sentCount == static_cast<int>(m_contacts.size()) ? MailerAllSent : MailerNotAllSent;
 }

@@ -41,7 +41,10 @@ int main(int argc, char *argv[])
     const QString dbName = ini.readString(sql, QStringLiteral("dbname"));
     const QString user = ini.readString(sql, QStringLiteral("username"));
     const QString password = ini.readString(sql, QStringLiteral("password"));
-    const int port = ini.readInteger(sql, QStringLiteral("port"), 3304);
+    // As the program reads it: a value that is no port from 1 to 65535 gives 3304.
+    int port = ini.readWholeNumber(sql, QStringLiteral("port"), 3304).value_or(0);
+    if (port < 1 || port > 65535)
+        port = 3304;
 
     auto *conn = new db::Database;
     db::setDbConnection(conn);

@@ -25,9 +25,15 @@ TfrmUpdate::TfrmUpdate(const QString &sourceDir, const QString &lockPath, QWidge
         lblResult->setText(QStringLiteral("Обновление программы Quorvantile отменено."));
         return;
     }
-    m_outcome = RunUpdate(sourceDir.isEmpty() ? core::executableDir() : sourceDir, core::ReadInstallPath());
-    lblResult->setText(m_outcome.done ? QStringLiteral("Обновление программы Quorvantile успешно завершено.")
-                                      : QStringLiteral("Обновление программы Quorvantile не выполнено."));
+    const QString installDir = core::ReadInstallPath();
+    m_outcome = RunUpdate(sourceDir.isEmpty() ? core::executableDir() : sourceDir, installDir);
+    if (m_outcome.done)
+        lblResult->setText(QStringLiteral("Обновление программы Quorvantile успешно завершено."));
+    else if (m_outcome.copied.isEmpty())
+        lblResult->setText(QStringLiteral("Обновление программы Quorvantile не выполнено."));
+    else
+        lblResult->setText(QStringLiteral("Обновление программы Quorvantile не завершено.\n")
+                           + UpdateStoppedText(m_outcome.copied, installDir));
 }
 
 } // namespace qv::app

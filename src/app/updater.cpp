@@ -101,6 +101,21 @@ QString CopyFileStream(const QString &source, const QString &destination)
     return QString();
 }
 
+QString UpdateStoppedText(const QStringList &copied, const QString &installDir)
+{
+    QStringList left;
+    for (const QString &name : UpdateFiles()) {
+        if (!copied.contains(name))
+            left << name;
+    }
+    QString text = copied.isEmpty() ? QStringLiteral("Ни один файл программы не заменён.")
+                                    : QStringLiteral("Уже заменены новыми в папке ") + installDir + QStringLiteral(": ")
+                                          + copied.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!left.isEmpty())
+        text += QStringLiteral(" Не заменены: ") + left.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return text;
+}
+
 UpdateOutcome RunUpdate(const QString &sourceDir, const QString &installDir)
 {
     UpdateOutcome outcome;
@@ -121,10 +136,12 @@ UpdateOutcome RunUpdate(const QString &sourceDir, const QString &installDir)
                                core::MessageIcon::Error);
         return outcome;
     }
-    for (const QString &name : UpdateFiles()) {
+    const QStringList files = UpdateFiles();
+    for (const QString &name : files) {
         const QString error = CopyFileStream(sourceDir + name, installDir + name);
         if (!error.isEmpty()) {
-            core::prompt().message(error, core::MessageIcon::Error);
+            core::prompt().message(error + QLatin1Char('\r') + UpdateStoppedText(outcome.copied, installDir),
+                                   core::MessageIcon::Error);
             return outcome;
         }
         outcome.copied << name;

@@ -40,6 +40,10 @@ struct UpdateOutcome {
     QStringList copied; // names copied, in order
 };
 
+// What an update that stopped has done: the files already replaced in
+// `installDir` (none: that nothing was) and those that were not.
+QString UpdateStoppedText(const QStringList &copied, const QString &installDir);
+
 // The whole update from `sourceDir` into `installDir` (both with a trailing
 // slash), reporting what stops it.
 UpdateOutcome RunUpdate(const QString &sourceDir, const QString &installDir);

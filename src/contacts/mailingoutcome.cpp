@@ -15,8 +15,9 @@ QString MailerOutcomeMessage(int exitCode, const QString &output)
     switch (exitCode) {
     case MailerAllSent: return QString();
     case MailerNotAllSent:
-        meaning = QStringLiteral("Рассылка завершена с ошибками: письмо получили не все контакты раздела "
-                                 "(в списке они отмечены \"Была ошибка\") или не удалась работа с базой данных.");
+        meaning = QStringLiteral("Рассылка завершена с ошибками: письмо отправлено не всем контактам раздела "
+                                 "(кто его так и не получил, отмечен в списке \"Была ошибка\") или не удалась работа "
+                                 "с базой данных.");
         break;
     case MailerBadArguments:
         meaning = QStringLiteral("Рассылка не выполнена: программе рассылки переданы неверные параметры.");

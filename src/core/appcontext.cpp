@@ -39,7 +39,9 @@ void AppContext::readConfig()
     Db.name = ini.readString(QStringLiteral("SQL"), QStringLiteral("dbname"));
     Db.user = ini.readString(QStringLiteral("SQL"), QStringLiteral("username"));
     Db.password = ini.readString(QStringLiteral("SQL"), QStringLiteral("password"));
-    Db.port = ini.readInteger(QStringLiteral("SQL"), QStringLiteral("port"), 3304);
+    // Only a whole number from 1 to 65535: "3306abc" is no port.
+    const std::optional<int> port = ini.readWholeNumber(QStringLiteral("SQL"), QStringLiteral("port"), 3304);
+    Db.port = port.value_or(0);
     if (Db.port < 1 || Db.port > 65535) {
         prompt().message(QStringLiteral("В файле config.ini неверное значение ключа port раздела [SQL]: \"")
                              + ini.readString(QStringLiteral("SQL"), QStringLiteral("port"))

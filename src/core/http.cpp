@@ -161,15 +161,13 @@ QString DecodeBody(const QByteArray &body, const QByteArray &contentType, const 
     return DecodeAs(body, declared.isEmpty() ? fallback : declared);
 }
 
-namespace {
-bool isValidUtf8(const QByteArray &bytes)
+bool IsValidUtf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     Q_UNUSED(text);
     return !decoder.hasError();
 }
-} // namespace
 
 QString DecodeHtmlPage(const QByteArray &body, const QByteArray &contentType)
 {
@@ -182,7 +180,7 @@ QString DecodeHtmlPage(const QByteArray &body, const QByteArray &contentType)
             charset = m.captured(1).toLatin1().toLower();
     }
     if (charset.isEmpty())
-        charset = isValidUtf8(body) ? QByteArrayLiteral("utf-8") : QByteArrayLiteral("windows-1251");
+        charset = IsValidUtf8(body) ? QByteArrayLiteral("utf-8") : QByteArrayLiteral("windows-1251");
     return DecodeAs(body, charset);
 }
 

@@ -74,6 +74,8 @@ QByteArray CharsetOf(const QByteArray &contentType);
 QString DecodeAs(const QByteArray &bytes, const QByteArray &charset);
 // Text of a reply body: the charset of the Content-Type header, else `fallback`.
 QString DecodeBody(const QByteArray &body, const QByteArray &contentType, const QByteArray &fallback);
+// True when the bytes are valid UTF-8 (so is every ASCII text).
+bool IsValidUtf8(const QByteArray &bytes);
 // Text of an HTML page: the charset of the header, else of a <meta> in its
 // first 2 KB, else UTF-8 when the bytes are valid UTF-8, else windows-1251.
 QString DecodeHtmlPage(const QByteArray &body, const QByteArray &contentType);

@@ -37,6 +37,41 @@ bool splitKey(const QString &line, QString *key, QString *value)
 }
 } // namespace
 
+namespace {
+// Blanks around a value are the file's layout, not the value; a value in
+// double quotes is what they enclose (the quotes keep its own blanks).
+QString valueOfLine(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
+        return t.mid(1, t.size() - 2);
+    return t;
+}
+
+// How a value is written after "key=": in double quotes when reading it bare
+// would lose its blanks or its own enclosing quotes.
+QString lineOfValue(const QString &value)
+{
+    if (valueOfLine(value) == value)
+        return value;
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+} // namespace
+
+QString IniFile::whyNotWritable(const QString &value)
+{
+    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
+        return QStringLiteral("в нём перевод строки");
+    if (value.contains(QChar(0)))
+        return QStringLiteral("в нём нулевой символ");
+    // What the file would hold, read back: lone surrogate halves and the
+    // like do not survive.
+    const QString line = lineOfValue(value);
+    if (QString::fromUtf8(line.toUtf8()) != line || valueOfLine(line) != value)
+        return QStringLiteral("его символы не записываются в файл без искажения");
+    return QString();
+}
+
 QString DecodeLocalText(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -146,8 +181,7 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
         return def;
     QString name, value;
     splitKey(m_lines[k], &name, &value);
-    // Blanks around a value are the file's layout, not the value.
-    return value.trimmed();
+    return valueOfLine(value);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int def) const
@@ -165,8 +199,35 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
     return ok ? n : 0;
 }
 
+std::optional<int> IniFile::readWholeNumber(const QString &section, const QString &key, int def) const
+{
+    if (!contains(section, key))
+        return def;
+    const QString v = readString(section, key);
+    qsizetype i = 0;
+    if (i < v.size() && (v[i] == QLatin1Char('-') || v[i] == QLatin1Char('+')))
+        ++i;
+    if (i == v.size())
+        return std::nullopt;
+    for (; i < v.size(); ++i) {
+        if (v[i] < QLatin1Char('0') || v[i] > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
 bool IniFile::writeString(const QString &section, const QString &key, const QString &text)
 {
+    // A value is read back exactly as written, or it is not written.
+    const QString why = whyNotWritable(text);
+    if (!why.isEmpty()) {
+        m_error = QStringLiteral("значение ключа ") + key + QStringLiteral(" нельзя записать строкой файла: ") + why;
+        return false;
+    }
     // What is read back stays what the file holds.
     const QStringList before = m_lines;
     if (setValue(section, key, text))
@@ -177,9 +238,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
 bool IniFile::setValue(const QString &section, const QString &key, const QString &text)
 {
-    // A line break would end the line and start another key.
-    QString value = text;
-    value.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    const QString value = lineOfValue(text);
     int s = findSection(section);
     if (s < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())

@@ -1,9 +1,11 @@
 #pragma once
 // "config.ini": sections and keys compared without regard to letter case,
-// values read without the blanks around them. Writes go to the file at
-// once; a value written loses its line breaks.
+// values read without the blanks around them (a value in double quotes is
+// what they enclose). Writes go to the file at once; a value is read back
+// exactly as it was written, or it is not written.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qv::core {
 
@@ -29,14 +31,23 @@ public:
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
     // Leading whole number of the value; `def` when the key is missing, 0 when it holds no number.
     int readInteger(const QString &section, const QString &key, int def) const;
+    // The value as a whole decimal number and nothing else (a sign allowed);
+    // `def` when the key is missing, nothing when the value is not such a number.
+    std::optional<int> readWholeNumber(const QString &section, const QString &key, int def) const;
     bool readBool(const QString &section, const QString &key, bool def) const
     {
         return readInteger(section, key, def ? 1 : 0) != 0;
     }
     // Sets the value (adding the section or key when missing) and saves the
-    // file. When the file cannot be saved, nothing changes (not even what is
-    // read back in this run) and errorString() says why.
+    // file; a value with blanks at its ends is written in double quotes. When
+    // the value cannot be written as one line that reads back as it is (see
+    // whyNotWritable) or the file cannot be saved, nothing changes (not even
+    // what is read back in this run) and errorString() says why.
     bool writeString(const QString &section, const QString &key, const QString &value);
+    // Why `value` cannot be written as a line of the file and read back as it
+    // is (it holds a line break, a NUL, a character UTF-8 cannot carry);
+    // empty when it can.
+    static QString whyNotWritable(const QString &value);
     // Why the last write failed; empty after a write that was saved.
     const QString &errorString() const { return m_error; }
 

@@ -324,7 +324,12 @@ qint64 RunPlugin(const QString &appDir, const QString &name)
         prompt().message(QStringLiteral("Нет исполнительного файла для плагина!"));
         return -1;
     }
-    return LaunchProgram(program, QString(), folder);
+    const qint64 pid = LaunchProgram(program, QString(), folder);
+    if (pid < 0)
+        prompt().message(QStringLiteral("Не удалось запустить программу плагина: ") + program
+                             + QStringLiteral("\rПроверьте, что это программа для этой системы и что её можно запускать."),
+                         MessageIcon::Warning);
+    return pid;
 }
 
 } // namespace qv::core

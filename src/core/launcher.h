@@ -42,7 +42,8 @@ QStringList ListSubfolders(const QString &folder);
 QString FindPluginProgram(const QString &pluginFolder);
 
 // Starts the plug-in of the subfolder `name` of AppDir + "Plugins/".
-// Returns the process id, or -1 (with the reason shown).
+// Returns the process id, or -1 (with the reason shown, a program that could
+// not be started included).
 qint64 RunPlugin(const QString &appDir, const QString &name);
 
 } // namespace qv::core

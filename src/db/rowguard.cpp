@@ -54,6 +54,19 @@ bool LoadedRow::has(const QString &column) const { return m_values.contains(key(
 
 QString LoadedRow::value(const QString &column) const { return m_values.value(key(column)); }
 
+void LoadedRow::setShown(const QString &column, const QString &value) { m_shown.insert(key(column), value); }
+
+bool LoadedRow::changedTo(const QString &column, const QString &current) const
+{
+    // Byte for byte, whatever the column's collation: another copy's change
+    // of letter case alone is a change.
+    const QString k = key(column);
+    if (!m_values.contains(k) || m_values.value(k) == current)
+        return false;
+    const auto shown = m_shown.constFind(k);
+    return shown == m_shown.constEnd() || *shown != current;
+}
+
 RowState CheckRow(const LoadedRow &loaded, const QStringList &columns, LoadedRow *now)
 {
     if (!loaded.isValid() || columns.isEmpty())
@@ -71,9 +84,7 @@ RowState CheckRow(const LoadedRow &loaded, const QStringList &columns, LoadedRow
         const QString current = row->value(i);
         if (now)
             now->set(columns[i], current);
-        // Byte for byte, whatever the column's collation: another copy's
-        // change of letter case alone is a change.
-        if (loaded.has(columns[i]) && loaded.value(columns[i]) != current)
+        if (loaded.changedTo(columns[i], current))
             same = false;
     }
     return same ? RowState::Same : RowState::Changed;
@@ -113,8 +124,7 @@ QStringList ChangedCaptions(const LoadedRow &loaded, const LoadedRow &now, const
     QStringList out;
     for (const FieldValue &f : fields) {
         const QString caption = ShownCaption(f.label);
-        // Compared exactly: a change of letter case alone is a change.
-        if (caption.isEmpty() || !loaded.has(f.column) || loaded.value(f.column) == now.value(f.column) || out.contains(caption))
+        if (caption.isEmpty() || !loaded.changedTo(f.column, now.value(f.column)) || out.contains(caption))
             continue;
         out << caption;
     }
@@ -161,6 +171,9 @@ SaveOutcome SaveRow(LoadedRow &loaded, const QList<FieldValue> &fields, const st
             rollback();
             return SaveOutcome::Failed;
         }
+        // The window now shows what it wrote.
+        for (const FieldValue &f : fields)
+            written.setShown(f.column, f.value);
         if (ExecQuery(QStringLiteral("COMMIT")) != 0) {
             rollback();
             return SaveOutcome::Failed;

@@ -41,11 +41,21 @@ public:
     bool has(const QString &column) const;
     QString value(const QString &column) const;
 
+    // What the window made of the loaded text of a column: the value its save
+    // writes while the user leaves the field alone ("1" for a flag loaded as
+    // "", a list in its own order and spelling). Another copy that saved the
+    // same field untouched wrote exactly that.
+    void setShown(const QString &column, const QString &value);
+    // True when `current` (the column's text in the base now) is neither the
+    // loaded text nor what the window made of it: someone changed the field.
+    bool changedTo(const QString &column, const QString &current) const;
+
 private:
     QString m_table;
     QString m_idColumn;
     qint64 m_id = -1;
     QHash<QString, QString> m_values;
+    QHash<QString, QString> m_shown;
 };
 
 enum class RowState {
@@ -58,8 +68,9 @@ enum class RowState {
 // Inside an open transaction: "SELECT <columns> FROM <table> WHERE <id>=<n>
 // FOR UPDATE", which also keeps other copies off the row until the transaction
 // ends, and compares the columns with what was loaded. A column the window did
-// not load is not compared. `now`, when given, receives the row's values of
-// `columns`.
+// not load is not compared, and a text that is what the window made of the
+// loaded one (LoadedRow::setShown) is no change. `now`, when given, receives
+// the row's values of `columns`.
 RowState CheckRow(const LoadedRow &loaded, const QStringList &columns, LoadedRow *now = nullptr);
 
 // Reads `columns` of the row again into `loaded` (after the save's statements,
@@ -71,7 +82,8 @@ bool RememberRow(LoadedRow &loaded, const QStringList &columns);
 // value the other copy changed (none: the question alone).
 QString RowChangedQuestion(const QStringList &changed = {});
 // The captions (as messages show them) of the fields whose value in `now`
-// differs from the one in `loaded`, in the order of `fields`, each once.
+// differs from the one in `loaded` (LoadedRow::changedTo), in the order of
+// `fields`, each once.
 // Fields without a caption, or not loaded, are left out.
 QStringList ChangedCaptions(const LoadedRow &loaded, const LoadedRow &now, const QList<FieldValue> &fields);
 // The row a window was saving was deleted by another copy.

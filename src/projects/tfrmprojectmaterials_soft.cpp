@@ -28,6 +28,17 @@ using core::prompt;
 namespace {
 const char *const kNameTaken = "Такое описание для данного проекта есть, нужно придумать другое описание!";
 const char *const kSaveDescriptions = "Были сделаны изменения в описаниях, сохранить их?";
+
+void rememberShown(db::LoadedRow &row, const SoftPage *soft, const QString &language, const LanguageTexts &texts)
+{
+    // What the page makes of the stored texts (the flags, the lists, the
+    // dates, "<BR>" in its spelling) is what its save writes while the user
+    // leaves them alone: another copy's save that wrote just that is no change.
+    if (const auto shown = SoftwareSaveValues(soft->values(), language, texts, nullptr)) {
+        for (const auto &[column, value] : *shown)
+            row.setShown(column, value);
+    }
+}
 } // namespace
 
 QWidget *TfrmProjectMaterials::buildSoftPage()
@@ -112,6 +123,7 @@ void TfrmProjectMaterials::cbSMaterialsChange()
         texts = LanguageTextsFromRow(result, *row, language);
         remembered = db::LoadedRow::fromResult(QStringLiteral("smaterials"), QStringLiteral("smaterial_id"), id, result, *row);
         soft->showRow(result, *row);
+        rememberShown(remembered, soft, language, texts);
     }
     m_ctx.CurrentMaterialId = id;
     // Pending edits were settled above: the texts are the row's.
@@ -248,8 +260,12 @@ void TfrmProjectMaterials::cmbDescLanguage1Change()
         if (const auto row = result.FetchRow()) {
             texts = LanguageTextsFromRow(result, *row, chosen);
             // What the fields now show of the row is what a save compares with.
-            for (const QString &column : LanguageColumns(chosen))
-                l.row.set(column, result.field(*row, column));
+            const QStringList columns = LanguageColumns(chosen);
+            const QStringList shown = StoredLanguageValues(*texts);
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                l.row.set(columns[i], result.field(*row, columns[i]));
+                l.row.setShown(columns[i], shown.value(i));
+            }
         }
     }
     // A row that is gone leaves the fields empty.

@@ -83,6 +83,22 @@ void TfrmLogin::rememberLogin() { writeAuth(cbAutoSave->isChecked()); }
 
 void TfrmLogin::writeAuth(bool remember)
 {
+    if (remember) {
+        // A login or password the file cannot hold as it is would come back
+        // otherwise and fail at every start: it is not remembered at all.
+        for (const auto &[what, text] :
+             {std::pair{QStringLiteral("логин"), edtLogin->text()}, std::pair{QStringLiteral("пароль"), edtPassword->text()}}) {
+            const QString why = core::IniFile::whyNotWritable(text);
+            if (why.isEmpty())
+                continue;
+            prompt().message(QStringLiteral("Логин и пароль не запомнены: ") + what
+                                 + QStringLiteral(" нельзя записать в файл настроек \"config.ini\" (") + why
+                                 + QStringLiteral("). Вводите их при каждом входе."),
+                             core::MessageIcon::Warning);
+            remember = false;
+            break;
+        }
+    }
     const QString section = QStringLiteral("Auth");
     const QList<QPair<QString, QString>> values{
         {QStringLiteral("AutoSave"), remember ? QStringLiteral("1") : QStringLiteral("0")},

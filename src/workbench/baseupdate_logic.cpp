@@ -277,8 +277,13 @@ std::optional<QString> UpdateReplyText(const QByteArray &body, const QByteArray 
 {
     const QByteArray declared = core::CharsetOf(contentType);
     QStringDecoder decoder(declared.constData(), QStringConverter::Flag::Stateless);
-    if (declared.isEmpty() || !decoder.isValid())
-        return core::DecodeAs(body, declared.isEmpty() ? fallback : declared);
+    // Without a declared charset, bytes that are valid UTF-8 are UTF-8 (a
+    // windows-1251 text of Russian words practically never is); others are
+    // read in the fallback.
+    if (declared.isEmpty())
+        return core::DecodeAs(body, core::IsValidUtf8(body) ? QByteArrayLiteral("utf-8") : fallback);
+    if (!decoder.isValid())
+        return core::DecodeAs(body, declared);
     const QString text = decoder.decode(body);
     if (!decoder.hasError())
         return text;

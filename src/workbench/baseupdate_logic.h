@@ -55,7 +55,8 @@ std::optional<QList<qint64>> RubricPieces(const QString &list);
 QStringList ReplyLines(const QString &reply);
 
 // An update reply's text: its bytes decoded in the charset its Content-Type
-// declares (`fallback` when it declares none). Nothing, with `why` naming the
+// declares; when it declares none, as UTF-8 when they are valid UTF-8, else
+// in `fallback`. Nothing, with `why` naming the
 // charset and the first line whose bytes are not valid in it, when they are
 // not: such a text would be stored with replacement characters.
 std::optional<QString> UpdateReplyText(const QByteArray &body, const QByteArray &contentType, const QByteArray &fallback,

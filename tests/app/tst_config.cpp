@@ -111,11 +111,30 @@ private Q_SLOTS:
         core::IniFile ini(path);
         // Blanks around the sign and the value are layout.
         QCOMPARE(ini.readString(QStringLiteral("SQL"), QStringLiteral("host")), QStringLiteral("127.0.0.1"));
-        // A pasted value with line breaks stays one line and adds no key.
-        QVERIFY(ini.writeString(QStringLiteral("Auth"), QStringLiteral("Login"), QStringLiteral("user\r\nPassword=evil")));
+        // A pasted value with line breaks is refused: it writes nothing and adds no key.
+        const QByteArray before = readFile(path);
+        QVERIFY(!ini.writeString(QStringLiteral("Auth"), QStringLiteral("Login"), QStringLiteral("user\r\nPassword=evil")));
+        QCOMPARE(ini.errorString(), QStringLiteral("значение ключа Login нельзя записать строкой файла: в нём перевод строки"));
+        QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Login")), QStringLiteral("old"));
+        QVERIFY(!ini.writeString(QStringLiteral("Auth"), QStringLiteral("Login"),
+                                 QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+        QVERIFY(!ini.writeString(QStringLiteral("Auth"), QStringLiteral("Login"), QString(QChar(0xD800))));
+        QCOMPARE(readFile(path), before);
         core::IniFile again(path);
-        QCOMPARE(again.readString(QStringLiteral("Auth"), QStringLiteral("Login")), QStringLiteral("userPassword=evil"));
+        QCOMPARE(again.readString(QStringLiteral("Auth"), QStringLiteral("Login")), QStringLiteral("old"));
         QVERIFY(!again.contains(QStringLiteral("Auth"), QStringLiteral("Password")));
+        // Every other value reads back exactly as written: blanks and quotes at its ends too.
+        const QStringList values{
+            QStringLiteral(" лево"), QStringLiteral("право "), QStringLiteral("\tтаб\t"), QStringLiteral("\"в кавычках\""),
+            QStringLiteral("\""),    QStringLiteral("\" \""),  QStringLiteral("a=b;c#d"), QString()};
+        for (const QString &v : values) {
+            QVERIFY(ini.writeString(QStringLiteral("Auth"), QStringLiteral("Password"), v));
+            QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Password")), v);
+            QCOMPARE(core::IniFile(path).readString(QStringLiteral("Auth"), QStringLiteral("Password")), v);
+        }
+        // A plain value is written bare.
+        QVERIFY(ini.writeString(QStringLiteral("Auth"), QStringLiteral("Password"), QStringLiteral("p w")));
+        QVERIFY(readFile(path).contains("\nPassword=p w\n"));
     }
 
     void iniAndTasksReadUtf8OrWindows1251()
@@ -136,6 +155,9 @@ private Q_SLOTS:
         QTest::newRow("zero") << QByteArray("0");
         QTest::newRow("too large") << QByteArray("70000");
         QTest::newRow("negative") << QByteArray("-5");
+        QTest::newRow("trailing characters") << QByteArray("3306abc");
+        QTest::newRow("two numbers") << QByteArray("3306 3307");
+        QTest::newRow("empty") << QByteArray("");
     }
     void portOutOfRangeIsRefused()
     {
@@ -147,8 +169,8 @@ private Q_SLOTS:
         ScriptedPrompt p;
         ctx.readConfig();
         QCOMPARE(ctx.Db.port, 3304);
-        QCOMPARE(p.messages.size(), 1);
-        QVERIFY(p.messages[0].contains(QStringLiteral("port")));
+        QCOMPARE(p.messages, QStringList{QStringLiteral("В файле config.ini неверное значение ключа port раздела [SQL]: \"")
+                                         + QString::fromUtf8(port) + QStringLiteral("\". Используется порт 3304.")});
     }
 
     void modeFromFirstArgument()

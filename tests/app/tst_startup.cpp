@@ -228,6 +228,16 @@ private Q_SLOTS:
         QCOMPARE(w.AdStrip->url(), QUrl());
         QCOMPARE(w.pluginActions.size(), 1);
         QCOMPARE(w.pluginActions[0]->data().toString(), QStringLiteral("Одна утилита"));
+        // A plug-in whose program cannot be started (a Windows program here) says so.
+        writeFile(appDir() + QStringLiteral("Plugins/Одна утилита/tool.exe"), "MZ");
+        p.messages.clear();
+        p.realPrograms = true;
+        w.pluginActions[0]->trigger();
+        p.realPrograms = false;
+        QCOMPARE(p.messages.size(), 1);
+        QVERIFY2(p.messages[0].startsWith(QStringLiteral("Не удалось запустить программу плагина: ")), qPrintable(p.messages[0]));
+        QVERIFY2(p.messages[0].contains(QStringLiteral("Одна утилита/tool.exe")), qPrintable(p.messages[0]));
+        p.messages.clear();
 
         // The pending migration ran and went away.
         QVERIFY(!QFile::exists(appDir() + QStringLiteral("tasks.sql")));

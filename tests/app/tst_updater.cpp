@@ -107,7 +107,11 @@ private Q_SLOTS:
         QCOMPARE(w.outcome().copied, (QStringList{QStringLiteral("Vevizavuzod.ure"), QStringLiteral("catalogs.shbl")}));
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Не могу открыть файл ") + src() + QStringLiteral("tasks.sql")));
-        QCOMPARE(w.lblResult->text(), QStringLiteral("Обновление программы Quorvantile не выполнено."));
+        // The message and the window say which files are new already.
+        const QString stopped = QStringLiteral("Уже заменены новыми в папке ") + dst()
+                                + QStringLiteral(": Vevizavuzod.ure, catalogs.shbl. Не заменены: tasks.sql.");
+        QVERIFY2(p.messages[0].endsWith(QLatin1Char('\r') + stopped), qPrintable(p.messages[0]));
+        QCOMPARE(w.lblResult->text(), QStringLiteral("Обновление программы Quorvantile не завершено.\n") + stopped);
         QVERIFY(!QFile::exists(dst() + QStringLiteral("tasks.sql")));
     }
 
@@ -134,8 +138,23 @@ private Q_SLOTS:
         QCOMPARE(w.outcome().copied, (QStringList{QStringLiteral("Vevizavuzod.ure"), QStringLiteral("catalogs.shbl")}));
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Не могу")));
+        QVERIFY2(p.messages[0].endsWith(QStringLiteral("\rУже заменены новыми в папке ") + dst()
+                                        + QStringLiteral(": Vevizavuzod.ure, catalogs.shbl. Не заменены: tasks.sql.")),
+                 qPrintable(p.messages[0]));
         QVERIFY(QFileInfo(dst() + QStringLiteral("tasks.sql")).isDir());
-        QCOMPARE(w.lblResult->text(), QStringLiteral("Обновление программы Quorvantile не выполнено."));
+        QVERIFY(w.lblResult->text().startsWith(QStringLiteral("Обновление программы Quorvantile не завершено.\n")));
+
+        // Stopped at the first file: nothing was replaced, and it says so.
+        QVERIFY(QDir(dst()).rmdir(QStringLiteral("tasks.sql")));
+        QFile::remove(src() + QStringLiteral("Vevizavuzod.ure"));
+        p.messages.clear();
+        app::TfrmUpdate first(src(), lock());
+        QVERIFY(first.outcome().copied.isEmpty());
+        QCOMPARE(p.messages.size(), 1);
+        QVERIFY2(p.messages[0].endsWith(QStringLiteral("\rНи один файл программы не заменён. Не заменены: Vevizavuzod.ure, "
+                                                       "catalogs.shbl, tasks.sql.")),
+                 qPrintable(p.messages[0]));
+        QCOMPARE(first.lblResult->text(), QStringLiteral("Обновление программы Quorvantile не выполнено."));
     }
 
     void staleLockDoesNotCount()

@@ -744,10 +744,60 @@ private Q_SLOTS:
                  qPrintable(rows[1]));
         QCOMPARE(statusBar(), (QStringList{"Контактов Всего: 2", "Контактов Новых: 0"}));
         // Exit 1 with its meaning, and the mailer's own account of the run.
-        QVERIFY2(
-            p.messages[0].startsWith(QStringLiteral("Рассылка завершена с ошибками: письмо получили не все контакты раздела")),
-            qPrintable(p.messages[0]));
+        QVERIFY2(p.messages[0].startsWith(
+                     QStringLiteral("Рассылка завершена с ошибками: письмо отправлено не всем контактам раздела")),
+                 qPrintable(p.messages[0]));
         QVERIFY2(p.messages[0].contains(QStringLiteral("DAVireza: разослано 1 из 2")), qPrintable(p.messages[0]));
+    }
+
+    // A mailing of every contact that fails at the SMTP login: the message
+    // names the contact that never had the letter, not the one an earlier
+    // run reached, whose row rightly stays "Разослано".
+    void failedMailingNamesOnlyWhoLacksTheLetter()
+    {
+        ScriptedPrompt p;
+        p.realPrograms = true;
+        test::SmtpSink sink;
+        QVERIFY(sink.listen());
+        sink.setRefuseLogin(true);
+        const QString programDir = qEnvironmentVariable("QV_PROGRAM_DIR");
+        QVERIFY(QFile::link(programDir + QStringLiteral("/DAVireza"), m_wb->ctx.AppDir + QStringLiteral("DAVireza")));
+        QFile ini(m_wb->ctx.configPath());
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write(QStringLiteral("[SQL]\nhost=%1\nport=%2\ndbname=%3\nusername=%4\npassword=%5\n")
+                      .arg(test::TestDb::host())
+                      .arg(test::TestDb::fixturePort())
+                      .arg(m_wb->db.name(), test::TestDb::user(), test::TestDb::password())
+                      .toUtf8());
+        ini.close();
+        QVERIFY(m_wb->db.exec(QStringLiteral("UPDATE projects SET project_smtp_username='mailer@example.org', "
+                                             "project_smtp_password='pw', project_smtp_host='127.0.0.1', project_smtp_port='%1'")
+                                  .arg(sink.port())));
+        QVERIFY(m_wb->db.exec(QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_subject='Тема', "
+                                             "omaterial_body_text='Текст', omaterial_project_id=%1")
+                                  .arg(m_wb->projectId)));
+        const int letter = m_wb->db.scalar(QStringLiteral("SELECT MAX(omaterial_id) FROM omaterials")).toInt();
+        m_wb->main->projects->cbProjectsChange();
+        const int a = section(QStringLiteral("A"));
+        const int had = contact(QStringLiteral("Получивший"), {a});
+        const int lacks = contact(QStringLiteral("Новый"), {a});
+        QVERIFY(m_wb->db.exec(QStringLiteral("INSERT INTO oreglog SET orl_contact_id=%1, orl_material_id=%2, orl_status='1', "
+                                             "orl_datetime='2026-02-03 04:05:06'")
+                                  .arg(had)
+                                  .arg(letter)));
+        open(QStringLiteral("A"));
+        m_view->N14->trigger();
+        QCOMPARE(p.started.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(p.messages.size(), 1, 60000);
+        const QStringList rows = listed();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], QStringLiteral("Разослано (2026-02-03 04:05:06)|Получивший"));
+        QVERIFY2(rows[1].startsWith(QStringLiteral("Была ошибка (")) && rows[1].endsWith(QStringLiteral(")|Новый")),
+                 qPrintable(rows[1]));
+        const QString &m = p.messages[0];
+        QVERIFY2(m.contains(QStringLiteral("контакт %1 не получил письмо").arg(lacks)), qPrintable(m));
+        QVERIFY2(!m.contains(QStringLiteral("контакт %1 ").arg(had)), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("DAVireza: разослано 0 из 2")), qPrintable(m));
     }
 
     // However the mailer ends, the list of the section it mailed is filled

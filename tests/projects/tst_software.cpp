@@ -813,6 +813,50 @@ private Q_SLOTS:
         QVERIFY(!ed().MaterialChanged);
         QVERIFY(p.messages.isEmpty());
     }
+
+    // Two copies load a version whose stored texts the page writes in its own
+    // form (a flag stored empty, a list in lower case, "<br>"). The other
+    // copy saves first and so writes them in that form; this copy's save then
+    // asks only about the field the other user changed.
+    void anotherCopysFirstSaveNamesOnlyItsChange()
+    {
+        ScriptedPrompt p;
+        set(m_a1, QStringLiteral("smaterial_ExpExists='', smaterial_Languages='english, russian', smaterial_OS='linux'"));
+        open();
+        Bench other;
+        QVERIFY(other.main->fillProjects());
+        other.choose(m_a);
+        other.main->materials->N4Click();
+        SoftPage &theirs = *other.editor->soft;
+        QCOMPARE(theirs.edtName1->text(), QStringLiteral("Программа"));
+        theirs.edtName1->setText(QStringLiteral("Их программа"));
+        QTest::mouseClick(theirs.btnSmaterialSave, Qt::LeftButton);
+        QCOMPARE(p.questions, QStringList());
+        QCOMPARE(col(m_a1, QStringLiteral("smaterial_softname")), QStringLiteral("Их программа"));
+        // Their save wrote the page's form of the fields nobody touched.
+        QCOMPARE(col(m_a1, QStringLiteral("smaterial_ExpExists")), QStringLiteral("0"));
+        QCOMPARE(col(m_a1, QStringLiteral("smaterial_Description250_English")), QStringLiteral("en<BR>250"));
+
+        sp().edtVersion1->setText(QStringLiteral("2.0"));
+        p.answers = {false};
+        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        QCOMPARE(p.questions, QStringList{QStringLiteral(
+                                  "Запись изменена в базе после того, как вы её открыли. Записать ваши изменения поверх?\n"
+                                  "В другой копии программы изменено поле \"Program Name\"; его значение в базе "
+                                  "будет заменено значением из этого окна.")});
+        QCOMPARE(col(m_a1, QStringLiteral("smaterial_version")), QString());
+
+        // Once written over, the next save of this copy asks nothing.
+        p.answers = {true};
+        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        QCOMPARE(p.questions.size(), 2);
+        QCOMPARE(col(m_a1, QStringLiteral("smaterial_version")), QStringLiteral("2.0"));
+        sp().edtVersion1->setText(QStringLiteral("2.1"));
+        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        QCOMPARE(p.questions.size(), 2);
+        QCOMPARE(col(m_a1, QStringLiteral("smaterial_version")), QStringLiteral("2.1"));
+        QVERIFY(p.messages.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestSoftware)

@@ -281,6 +281,72 @@ private Q_SLOTS:
         QVERIFY2(!dlg.edtPassword->displayText().contains(QStringLiteral("a")), qPrintable(dlg.edtPassword->displayText()));
     }
 
+    // A remembered login and password come back exactly as typed at the next
+    // start, blanks and quotes at their ends included; one that "config.ini"
+    // cannot hold as a line is not remembered, and the user is told.
+    void rememberedLoginComesBackExactly()
+    {
+        const QString password = QStringLiteral(" \"пароль\"\t ");
+        const QString broken = QStringLiteral("две\nстроки");
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO users (user_login, user_password, user_active) VALUES "
+                                          "('sergey', ' \\\"пароль\\\"\t ', '1'), ('nina', 'две\\nстроки', '1')")));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM users WHERE user_password=")
+                              + QStringLiteral("' \\\"пароль\\\"\t '")),
+                 QStringLiteral("1"));
+        ScriptedPrompt p;
+        {
+            users::TfrmLogin dlg(m_ctx);
+            dlg.prepare();
+            p.dialogs = {typeLogin(QStringLiteral("sergey"), password, true)};
+            QVERIFY(users::RunLoginLoop(m_ctx, dlg));
+        }
+        QCOMPARE(p.messages, QStringList());
+        // The next start: the dialog comes filled in, and Enter logs in.
+        const auto nextStart = [&] {
+            core::AppContext next;
+            next.AppDir = m_ctx.AppDir;
+            next.readConfig();
+            users::TfrmLogin dlg(next);
+            dlg.prepare();
+            QStringList shown;
+            p.dialogs = {[&](QDialog *d) {
+                             showDialog(d);
+                             shown << dlg.edtLogin->text() << dlg.edtPassword->text()
+                                   << QString::number(dlg.cbAutoSave->isChecked());
+                             dlg.edtPassword->setFocus();
+                             QTest::keyClick(dlg.edtPassword, Qt::Key_Return);
+                             return d->result();
+                         },
+                         [&](QDialog *d) {
+                             showDialog(d);
+                             QTest::keyClick(d, Qt::Key_Escape);
+                             return d->result();
+                         }};
+            const bool in = users::RunLoginLoop(next, dlg);
+            return std::pair{in, shown};
+        };
+        const auto [accepted, shown] = nextStart();
+        QCOMPARE(shown, (QStringList{QStringLiteral("sergey"), password, QStringLiteral("1")}));
+        QCOMPARE(p.messages, QStringList());
+        QVERIFY(accepted);
+
+        // A password with a line break: the login goes on, nothing is remembered.
+        {
+            users::TfrmLogin dlg(m_ctx);
+            dlg.prepare();
+            p.dialogs = {typeLogin(QStringLiteral("nina"), broken, true)};
+            QVERIFY(users::RunLoginLoop(m_ctx, dlg));
+        }
+        QCOMPARE(m_ctx.CurrentUserId.value_or(-1),
+                 m_db->scalar(QStringLiteral("SELECT user_id FROM users WHERE user_login='nina'")).toInt());
+        QCOMPARE(p.messages, QStringList{QStringLiteral("Логин и пароль не запомнены: пароль нельзя записать в файл настроек "
+                                                        "\"config.ini\" (в нём перевод строки). Вводите их при каждом входе.")});
+        core::IniFile ini(m_ctx.configPath());
+        QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("AutoSave")), QStringLiteral("0"));
+        QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Login")), QString());
+        QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Password")), QString());
+    }
+
     // Unticking "Запомнить логин и пароль" forgets the remembered login at
     // once: a login that then fails, or the dialog closed, leaves none of it
     // in "config.ini".

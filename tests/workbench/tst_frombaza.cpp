@@ -109,6 +109,32 @@ private slots:
         QVERIFY(written.isValid() && written >= before);
     }
 
+    // A reply that declares no charset: UTF-8 when its bytes are valid UTF-8,
+    // else windows-1251; either way the text is stored as the service meant it.
+    void undeclaredCharsetIsUtf8OrWindows1251()
+    {
+        Setup s;
+        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        ScriptedPrompt p;
+        HttpScript utf8;
+        utf8.body = QStringLiteral("1,catalog_name='emoji.ru',catalog_title='Эмодзи 😀").toUtf8();
+        s.server.setReply("/out_catalog.php", utf8);
+        HttpScript cp1251;
+        cp1251.body = "1,forum_name='forum.ru',forum_title='\xcd\xee\xe2\xfb\xe9";
+        s.server.setReply("/out_forum.php", cp1251);
+        HttpScript ascii;
+        ascii.body = "1,soft_name='soft.ru',soft_title='Plain'";
+        s.server.setReply("/out_soft.php", ascii);
+        TfrmFromBaza w(s.ctx);
+        w.show();
+        w.btnUpdateDownload->setEnabled(true);
+        QTest::mouseClick(w.btnUpdateDownload, Qt::LeftButton);
+        QCOMPARE(p.messages, QStringList({"Обновление локальной базы завершено!"}));
+        QCOMPARE(s.db.scalar("SELECT catalog_title FROM catalogs WHERE catalog_name='emoji.ru'"), QStringLiteral("Эмодзи 😀"));
+        QCOMPARE(s.db.scalar("SELECT forum_title FROM forums WHERE forum_name='forum.ru'"), QStringLiteral("Новый"));
+        QCOMPARE(s.db.scalar("SELECT soft_title FROM soft WHERE soft_name='soft.ru'"), QStringLiteral("Plain"));
+    }
+
     void moderationUsesForumDateAndKeepsDate()
     {
         Setup s(true);
