@@ -15,10 +15,16 @@ struct TasksOutcome {
 // Finds the file in `dir` whatever the letter case of its name.
 QString FindTasksFile(const QString &dir);
 
-// Runs every non-blank line, in order, through ExecQuery. When all succeed the
-// file is deleted; at the first failure the file is rewritten to hold only
-// the lines not yet run (the failing one first), so a later start does not
-// replay what already ran.
+// Runs every non-blank line, in order, through ExecQuery, on the program's
+// connection. When all succeed, a transaction the file left open is
+// committed and the file is deleted. At the first failure an uncommitted
+// transaction is rolled back and the file is rewritten to hold what a later
+// start must run again: the failing line and the rest, preceded by every line
+// whose work the rollback undid and by the session settings (SET, USE) that
+// came before them, so those lines are read as they were. What was committed
+// is not replayed. Either way the session is then put back as connecting
+// leaves it (autocommit on, no locks, the program's sql_mode, time zone and
+// character set).
 TasksOutcome RunPendingTasks(const QString &dir);
 
 } // namespace qv::app

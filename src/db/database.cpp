@@ -87,7 +87,7 @@ bool Database::connect(const QString &host, const QString &user, const QString &
     m_password = password;
     m_port = port;
     m_connected = api.real_connect(m_handle, h.constData(), u.constData(), p.constData(), nullptr, port, nullptr, 0) != nullptr;
-    if (m_connected && !applySessionMode())
+    if (m_connected && (!applySessionMode() || !recordSessionSettings()))
         m_connected = false;
     if (m_connected)
         m_idle.start();
@@ -127,6 +127,63 @@ bool Database::applySessionMode()
     // Single quotes read the same under every mode.
     const QByteArray set = "SET SESSION sql_mode='" + kept.join(QLatin1Char(',')).toLatin1() + "'";
     return api.real_query(m_handle, set.constData(), static_cast<unsigned long>(set.size())) == 0;
+}
+
+bool Database::recordSessionSettings()
+{
+    const auto &api = MySqlApi::get();
+    static const char *const names[] = {"time_zone", "character_set_client", "character_set_connection", "character_set_results",
+                                        "collation_connection"};
+    QByteArray select = "SELECT ";
+    for (const char *name : names)
+        select += QByteArray(select.size() > 7 ? ", " : "") + "@@SESSION." + name;
+    if (api.real_query(m_handle, select.constData(), static_cast<unsigned long>(select.size())) != 0)
+        return false;
+    MYSQL_RES *res = api.use_result(m_handle);
+    if (!res)
+        return false;
+    QStringList set;
+    if (MYSQL_ROW row = api.fetch_row(res)) {
+        for (int i = 0; i < 5; ++i) {
+            const QString value =
+                row[i] ? QLatin1Char('\'') + escape(QString::fromUtf8(row[i])) + QLatin1Char('\'') : QStringLiteral("NULL");
+            set << QString::fromLatin1(names[i]) + QLatin1Char('=') + value;
+        }
+    }
+    // The rows are read to the end before the next statement.
+    while (api.fetch_row(res)) {
+    }
+    const bool failed = api.errno_(m_handle) != 0;
+    api.free_result(res);
+    if (failed || set.isEmpty())
+        return false;
+    m_sessionSettings = QStringLiteral("SET SESSION ") + set.join(QStringLiteral(", "));
+    return true;
+}
+
+bool Database::transactionOpen() const
+{
+    const auto &api = MySqlApi::get();
+    unsigned int status = 0;
+    if (m_handle && m_connected && api.get_infov && api.get_infov(m_handle, MARIADB_CONNECTION_SERVER_STATUS, &status) == 0)
+        return (status & SERVER_STATUS_IN_TRANS) != 0;
+    // A client library that does not tell: what the statements said.
+    return m_inTransaction;
+}
+
+bool Database::restoreSession()
+{
+    bool ok = true;
+    // Every step is tried: one that fails does not stop the others.
+    for (const QString &sql : {QStringLiteral("UNLOCK TABLES"), QStringLiteral("SET SESSION autocommit=1")})
+        ok = query(sql) == 0 && ok;
+    if (m_handle && m_connected)
+        ok = applySessionMode() && ok;
+    if (!m_sessionSettings.isEmpty())
+        ok = query(m_sessionSettings) == 0 && ok;
+    if (!m_database.isEmpty())
+        ok = selectDatabase(m_database) && ok;
+    return ok;
 }
 
 bool Database::selectDatabase(const QString &name)

@@ -38,6 +38,16 @@ public:
     int query(const QString &sql);
     // True between a transaction's start and its COMMIT or ROLLBACK.
     bool inTransaction() const { return m_inTransaction; }
+    // True when the server holds work of this session not yet committed,
+    // whatever opened the transaction (START TRANSACTION, or a statement run
+    // with autocommit off), as the server reported after the last statement.
+    bool transactionOpen() const;
+    // Puts the session back as connecting leaves it, after SQL the program
+    // did not write: no table locks, autocommit on, the program's sql_mode,
+    // time zone and character set, the selected database. The caller ends an
+    // open transaction first (UNLOCK TABLES would commit it). False when a
+    // statement failed.
+    bool restoreSession();
     // True when the connection of the open transaction was lost.
     bool transactionLost() const { return m_transactionLost; }
     // The statement sent last, for messages about its result.
@@ -64,6 +74,9 @@ private:
     // The session's SQL mode: the server's own without the flags that change
     // how quoted texts are read (NO_BACKSLASH_ESCAPES, ANSI_QUOTES).
     bool applySessionMode();
+    // Remembers the time zone and character set connecting gave the session,
+    // for restoreSession().
+    bool recordSessionSettings();
     // True when the connection is known to be usable without sending the
     // statement: it has not been idle for long and the server has not closed
     // it; otherwise a ping decides.
@@ -75,6 +88,8 @@ private:
 
     st_mysql *m_handle = nullptr;
     QString m_host, m_user, m_password, m_database, m_lastStatement;
+    // The statement that sets the time zone and character set again.
+    QString m_sessionSettings;
     unsigned m_port = 0;
     unsigned m_timeout = 0;
     // The failure of a statement that was not sent again after a reconnect.

@@ -63,6 +63,7 @@ bool MySqlApi::load(QString *whyNot)
             resolve(lib, "mysql_close", a.close, missing);
             resolve(lib, "mysql_ping", a.ping, missing);
             a.get_socket = reinterpret_cast<decltype(a.get_socket)>(lib.resolve("mysql_get_socket"));
+            a.get_infov = reinterpret_cast<decltype(a.get_infov)>(lib.resolve("mariadb_get_infov"));
             if (missing.isEmpty()) {
                 g_api = a;
                 g_loaded = true;

@@ -26,8 +26,9 @@ struct MySqlApi {
     my_ulonglong (*affected_rows)(MYSQL *) = nullptr;
     void (*close)(MYSQL *) = nullptr;
     int (*ping)(MYSQL *) = nullptr;
-    // Optional: not every client library has it (nullptr then).
+    // Optional: not every client library has them (nullptr then).
     my_socket (*get_socket)(MYSQL *) = nullptr;
+    my_bool (*get_infov)(MYSQL *, enum mariadb_value, void *, ...) = nullptr;
 
     // Loads the library once; later calls answer from the first attempt.
     static bool load(QString *whyNot = nullptr);

@@ -168,13 +168,13 @@ std::optional<QList<std::pair<QString, QString>>> SoftwareSaveValues(const QHash
 }
 
 std::optional<QString> SoftwareUpdateSql(const QHash<QString, QString> &values, const QString &language,
-                                         const std::optional<LanguageTexts> &texts, int projectId, QString *error)
+                                         const std::optional<LanguageTexts> &texts, int id, QString *error)
 {
     const auto items = SoftwareSaveValues(values, language, texts, error);
     if (!items)
         return std::nullopt;
     return QStringLiteral("UPDATE smaterials SET ") + db::Assignments(*items, QStringLiteral(" ,"))
-           + QStringLiteral(" WHERE smaterial_project_id=") + db::SqlInt(projectId);
+           + QStringLiteral(" WHERE smaterial_id=") + db::SqlInt(id);
 }
 
 QString SoftFieldCaption(const QString &column)

@@ -83,10 +83,11 @@ QString SoftFieldCaption(const QString &column);
 // The page's save: every column of SoftSaveColumns() from `values` (keyed as
 // that list spells them; a missing key writes the empty text), the sizes only
 // when "smaterial_bsize" is not empty, then the six columns of `language`
-// when `texts` is given. Into every row of the project. Nothing, with `error`
-// set, when the size is not a number or the language is not one of the 23.
+// when `texts` is given. Into the one version with that id: the project's
+// other versions keep their own values. Nothing, with `error` set, when the
+// size is not a number or the language is not one of the 23.
 std::optional<QString> SoftwareUpdateSql(const QHash<QString, QString> &values, const QString &language,
-                                         const std::optional<LanguageTexts> &texts, int projectId, QString *error);
+                                         const std::optional<LanguageTexts> &texts, int id, QString *error);
 // The language switch's save: the six columns of one language in one row.
 QString LanguageTextsUpdateSql(int id, const QString &language, const LanguageTexts &texts);
 

@@ -155,7 +155,7 @@ void TfrmProjectMaterials::btnSmaterialSaveClick()
     QString error;
     const auto written = SoftwareSaveValues(soft->values(), CurrentDescLanguage, texts, &error);
     const std::optional<QString> sql =
-        written ? SoftwareUpdateSql(soft->values(), CurrentDescLanguage, texts, l.projectId, &error) : std::nullopt;
+        written ? SoftwareUpdateSql(soft->values(), CurrentDescLanguage, texts, l.id, &error) : std::nullopt;
     // The edits stay on screen, still unsaved.
     auto keepEdits = [this] { setEdited(SoftTab, true); };
     if (!sql) {
@@ -167,19 +167,12 @@ void TfrmProjectMaterials::btnSmaterialSaveClick()
         fields.append(db::FieldValue{column, SoftFieldCaption(column), value});
     if (!db::FieldsFit(QStringLiteral("smaterials"), fields))
         return keepEdits();
-    // The page shows the loaded version; the save writes every version of
-    // the project, provided the loaded one still holds what was loaded.
+    // The save writes the loaded version only, provided it still holds what
+    // was loaded.
     const auto write = [&sql] { return db::ExecQuery(*sql) == 0; };
     switch (db::SaveRow(l.row, fields, write)) {
     case db::SaveOutcome::Saved: break;
-    case db::SaveOutcome::Gone: {
-        // The loaded version was deleted: the page goes on writing into the
-        // project's remaining versions, as it always writes into all of them.
-        db::LoadedRow none;
-        if (db::SaveRow(none, fields, write) != db::SaveOutcome::Saved)
-            return keepEdits();
-        break;
-    }
+    case db::SaveOutcome::Gone: prompt().message(db::RowGoneMessage()); return keepEdits();
     case db::SaveOutcome::Declined:
     case db::SaveOutcome::Failed: return keepEdits();
     }

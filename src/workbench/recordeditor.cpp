@@ -471,7 +471,7 @@ RecordEditor::SaveResult RecordEditor::saveRecord()
         return SaveResult::Refused;
     }
     const QStringList set = editAssignments(*k, fields, recordFields);
-    switch (writeRecord(record, set, fields, ticked)) {
+    switch (writeRecord(record, set, fields, shownRubrics(), ticked)) {
     case WriteResult::Written: break;
     case WriteResult::Failed: m_ctx.LinkEditUnsaved = true; return SaveResult::Refused;
     case WriteResult::Gone:
@@ -514,6 +514,14 @@ QList<int> RecordEditor::tickedRubrics() const
             ticked << n->data(0, RubricIdRole).toInt();
     }
     return ticked;
+}
+
+QList<int> RecordEditor::shownRubrics() const
+{
+    QList<int> shown;
+    for (QTreeWidgetItem *n : controls::TreeItems(trvSubjects))
+        shown << n->data(0, RubricIdRole).toInt();
+    return shown;
 }
 
 // The name is the record's key: never empty, never another resource's.
@@ -583,20 +591,29 @@ QStringList RecordEditor::editAssignments(const KindFacts &k, const QList<db::Fi
 }
 
 RecordEditor::WriteResult RecordEditor::writeRecord(const Loaded &record, const QStringList &set,
-                                                    const QList<db::FieldValue> &compared, const QList<int> &rubrics)
+                                                    const QList<db::FieldValue> &compared, const QList<int> &shown,
+                                                    const QList<int> &rubrics)
 {
     const auto k = kindFacts(record.kind);
-    if (!k)
+    if (!k || shown.isEmpty())
         return WriteResult::Failed;
     const QString p = k->prefix;
     QString values;
     for (int id : rubrics)
         values += (values.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("(%1,%2)").arg(record.id).arg(id);
-    // One transaction: the row, its links, its rubric list.
+    QStringList inTree;
+    for (int id : shown)
+        inTree << db::SqlInt(id);
+    // One transaction: the row, the links of the rubrics in the tree, the
+    // rubric list. A link to a rubric the tree does not show (its row comes
+    // before its parent's, or a base update linked a rubric this base does
+    // not have yet) is not the user's to drop here.
     const QStringList statements{QStringLiteral("UPDATE ") + k->table + QStringLiteral(" SET ") + set.join(QStringLiteral(", "))
                                      + QStringLiteral(" WHERE ") + p + QStringLiteral("id=") + db::SqlInt(record.id),
                                  QStringLiteral("DELETE FROM ") + k->subjectLinks + QStringLiteral(" WHERE ")
-                                     + k->subjectLinkResource + QLatin1Char('=') + db::SqlInt(record.id),
+                                     + k->subjectLinkResource + QLatin1Char('=') + db::SqlInt(record.id) + QStringLiteral(" AND ")
+                                     + k->subjectLinkSubject + QStringLiteral(" IN (") + inTree.join(QLatin1Char(','))
+                                     + QLatin1Char(')'),
                                  QStringLiteral("INSERT INTO ") + k->subjectLinks + QStringLiteral(" (") + k->subjectLinkResource
                                      + QLatin1Char(',') + k->subjectLinkSubject + QStringLiteral(") VALUES ") + values};
     // The row is locked and compared with what was loaded before anything is

@@ -105,14 +105,18 @@ private:
     SaveResult saveRecord();
     // The steps of a save before the write.
     QList<int> tickedRubrics() const;
+    // Every rubric the tree shows, ticked or not.
+    QList<int> shownRubrics() const;
     bool nameFree(const KindFacts &k, int id, const QString &newName);
     QList<db::FieldValue> savedFields(const KindFacts &k, const Loaded &record, const QString &newName, const QList<int> &ticked,
                                       qsizetype *recordFields) const;
     QStringList editAssignments(const KindFacts &k, const QList<db::FieldValue> &fields, qsizetype recordFields) const;
     // The record's row, its rubric links and its rubric list in one
-    // transaction.
+    // transaction. Only the links of the `shown` rubrics change: the ticked
+    // ones are there afterwards, the others are not; a link to a rubric the
+    // tree does not show stays as it is.
     WriteResult writeRecord(const Loaded &record, const QStringList &set, const QList<db::FieldValue> &compared,
-                            const QList<int> &rubrics);
+                            const QList<int> &shown, const QList<int> &rubrics);
     void offerUpload(const Loaded &record);
 
     mainview::MainView &m_main;

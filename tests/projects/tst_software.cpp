@@ -10,6 +10,8 @@
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
 #include "db/query.h"
+#include "db/rowguard.h"
+#include "support/paste.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/testdb.h"
@@ -261,8 +263,9 @@ private Q_SLOTS:
         QVERIFY(!ed().MaterialChanged);
         QVERIFY(!b().ctx.DescriptionsChanged);
 
-        // Every version row of the project gets the page; each keeps its name.
-        for (int id : {m_a1, a2}) {
+        // The loaded version gets the page.
+        {
+            const int id = m_a1;
             for (const auto &[e, column] : typedColumns())
                 QCOMPARE(col(id, column), tricky(column));
             QCOMPARE(db().rows(QStringLiteral("SELECT smaterial_releasedate, smaterial_type, smaterial_releasestatus, "
@@ -285,8 +288,12 @@ private Q_SLOTS:
                                       en.description450, QStringLiteral("a<BR><BR>b")})});
         }
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_name")), QStringLiteral("Основная версия"));
-        QCOMPARE(col(a2, QStringLiteral("smaterial_name")), QStringLiteral("Вторая версия"));
-        // Other languages and the other project stay as they were.
+        // The other version, other languages and the other project stay as they were.
+        QCOMPARE(
+            db().rows(QStringLiteral("SELECT smaterial_name, smaterial_softname, smaterial_company, smaterial_Keywords_English "
+                                     "FROM smaterials WHERE smaterial_id=")
+                      + QString::number(a2)),
+            QStringList{QStringLiteral("Вторая версия|||")});
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Keywords_Russian")), QStringLiteral("ру кл"));
         QCOMPARE(col(m_b1, QStringLiteral("smaterial_softname")), QStringLiteral("Программа Б"));
         QCOMPARE(col(m_b1, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("en Б"));
@@ -419,30 +426,30 @@ private Q_SLOTS:
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(sp().edtKeywords1->text(), QStringLiteral("en kw, \"new\""));
 
-        // The page's save writes the language shown into every row of the project.
+        // The page's save writes the language shown into the loaded version only.
         sp().mem2000Description1->clear();
         QTest::keyClicks(sp().mem2000Description1, QStringLiteral("first"));
         QTest::keyClick(sp().mem2000Description1, Qt::Key_Return);
         QTest::keyClicks(sp().mem2000Description1, QStringLiteral("second"));
         ed().btnSmaterialSaveClick();
         QVERIFY(p.messages.isEmpty());
-        for (int id : {m_a1, a2}) {
-            QCOMPARE(col(id, QStringLiteral("smaterial_Description2000_English")), QStringLiteral("first<BR>second"));
-            QCOMPARE(col(id, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("en kw, \"new\""));
-        }
+        QCOMPARE(col(m_a1, QStringLiteral("smaterial_Description2000_English")), QStringLiteral("first<BR>second"));
+        QCOMPARE(col(m_a1, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("en kw, \"new\""));
+        QCOMPARE(col(a2, QStringLiteral("smaterial_Description2000_English")), QString());
+        QCOMPARE(col(a2, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("второй en"));
         QCOMPARE(col(a2, QStringLiteral("smaterial_Keywords_Russian")), QStringLiteral("второй ру"));
 
         // The loaded row is gone: the switch leaves the fields empty, and a
-        // later save does not blank the texts of the remaining version.
+        // later save says so and writes into no other version.
         QVERIFY(db().exec(QStringLiteral("DELETE FROM smaterials WHERE smaterial_id=") + QString::number(m_a1)));
         chooseLanguage(QStringLiteral("Russian"));
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(sp().texts(), LanguageTexts());
         QVERIFY(!sp().textsLoaded);
         ed().btnSmaterialSaveClick();
-        QVERIFY(p.messages.isEmpty());
+        QCOMPARE(p.messages, QStringList{qv::db::RowGoneMessage()});
         QCOMPARE(col(a2, QStringLiteral("smaterial_Keywords_Russian")), QStringLiteral("второй ру"));
-        QCOMPARE(col(a2, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("en kw, \"new\""));
+        QCOMPARE(col(a2, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("второй en"));
     }
 
     void pendingTextsSurviveReload()
@@ -626,6 +633,41 @@ private Q_SLOTS:
         QVERIFY(!sp().gbExp->isEnabled());
     }
 
+    // Two versions of one project: "Сохранить версию" on the version shown
+    // writes that version alone; the other keeps its name, number, company
+    // and texts.
+    void saveWritesOnlyTheLoadedVersion()
+    {
+        ScriptedPrompt p;
+        const int a2 = b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Вторая версия"), m_a,
+                                       QStringLiteral("smaterial_softname='Вторая программа', smaterial_version='2.0', "
+                                                      "smaterial_company='ООО Два', smaterial_Keywords_English='второй en', "
+                                                      "smaterial_Description250_English='второе описание'"));
+        open();
+        QCOMPARE(ed().loaded(TfrmProjectMaterials::SoftTab).id, m_a1);
+        // The page's tab shown, the field's text replaced by a paste.
+        const auto retype = [this](int page, QLineEdit *edit, const QString &text) {
+            sp().PageControl2->setCurrentIndex(page);
+            qv::test::paste(edit, text);
+        };
+        retype(0, sp().edtOrganization1, QStringLiteral("ООО Один"));
+        retype(1, sp().edtName1, QStringLiteral("Первая программа"));
+        retype(1, sp().edtVersion1, QStringLiteral("1.5"));
+        retype(2, sp().edtKeywords1, QStringLiteral("первый en"));
+        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        QVERIFY(p.messages.isEmpty());
+        const QString columns = QStringLiteral("smaterial_name, smaterial_softname, smaterial_version, smaterial_company, "
+                                               "smaterial_Keywords_English, smaterial_Description250_English");
+        const auto version = [&](int id) {
+            return db().rows(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM smaterials WHERE smaterial_id=")
+                             + QString::number(id));
+        };
+        QCOMPARE(version(m_a1), QStringList{QStringLiteral("Основная версия|Первая программа|1.5|ООО Один|первый en|en<BR>250")});
+        QCOMPARE(version(a2),
+                 QStringList{QStringLiteral("Вторая версия|Вторая программа|2.0|ООО Два|второй en|второе описание")});
+        QCOMPARE(col(m_b1, QStringLiteral("smaterial_softname")), QStringLiteral("Программа Б"));
+    }
+
     void projectChangeSavesIntoLoadedProject()
     {
         ScriptedPrompt p;
@@ -780,8 +822,8 @@ private Q_SLOTS:
     }
 
     // Another copy changed the loaded version after this one loaded it: the
-    // save asks before writing over it. "Нет" writes no version of the
-    // project and keeps the edits; "Да" writes them.
+    // save asks before writing over it. "Нет" writes nothing and keeps the
+    // edits; "Да" writes them into the loaded version.
     void versionChangedByAnotherCopy()
     {
         ScriptedPrompt p;
@@ -808,7 +850,7 @@ private Q_SLOTS:
         QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_softname")), QStringLiteral("Наша программа"));
-        QCOMPARE(col(a2, QStringLiteral("smaterial_softname")), QStringLiteral("Наша программа"));
+        QCOMPARE(col(a2, QStringLiteral("smaterial_softname")), QString());
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("en kw"));
         QVERIFY(!ed().MaterialChanged);
         QVERIFY(p.messages.isEmpty());

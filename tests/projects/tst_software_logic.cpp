@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(sql->contains(QStringLiteral(
             "smaterial_rcost=\"100\" ,smaterial_bsize=\"1005\" ,smaterial_ksize=\"1,005\" ,smaterial_msize=\"0,001005\" "
             ",smaterial_CategoryClass=\"\"")));
-        QVERIFY(sql->endsWith(QStringLiteral("smaterial_CategoryPossible=\"\" WHERE smaterial_project_id=7")));
+        QVERIFY(sql->endsWith(QStringLiteral("smaterial_CategoryPossible=\"\" WHERE smaterial_id=7")));
         QVERIFY(!sql->contains(QStringLiteral("Keywords")));
 
         // An empty size leaves the three size columns out; the texts come last.
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(sql->endsWith(QStringLiteral(
             "smaterial_CategoryPossible=\"\" ,smaterial_Keywords_German=\"a,b\" ,smaterial_Description45_German=\"\" "
             ",smaterial_Description80_German=\"\" ,smaterial_Description250_German=\"1<BR>2\" "
-            ",smaterial_Description450_German=\"\" ,smaterial_Description2000_German=\"\" WHERE smaterial_project_id=7")));
+            ",smaterial_Description450_German=\"\" ,smaterial_Description2000_German=\"\" WHERE smaterial_id=7")));
 
         // Nothing for a size that is not a number or a language that names no column.
         values.insert(QStringLiteral("smaterial_bsize"), QStringLiteral("12a"));

@@ -1,0 +1,150 @@
+// The record editor's save and the rubric links the tree does not show: a
+// rubric whose row comes before its parent's, and a rubric id that a base
+// update linked while this base lacks the rubric. The save changes the links
+// of the rubrics in the tree only.
+#include "support/scriptedprompt.h"
+#include "workbench/browserpane.h"
+#include "workbench/recordeditor.h"
+#include "workbench/resourcelist.h"
+#include "workbench/resourcelist_logic.h"
+#include "workbenchfixture.h"
+
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "controls/tmirztreeview.h"
+
+using namespace qv::workbench;
+using qv::controls::TmirzTreeView;
+using qv::test::ScriptedPrompt;
+using qv::test::Workbench;
+
+namespace {
+
+struct KindTables {
+    QString resources, prefix, rubrics, rubricPrefix, links, linkResource, linkRubric;
+};
+
+KindTables tablesOf(qv::core::Kind kind)
+{
+    switch (kind) {
+    case qv::core::Kind::Forums:
+        return {"forums", "forum_", "fsubjects", "fsubject_", "fsubjects2forums", "s2f_forum_id", "s2f_subject_id"};
+    case qv::core::Kind::Soft:
+        return {"soft", "soft_", "ssubjects", "ssubject_", "ssubjects2soft", "s2s_soft_id", "s2s_subject_id"};
+    default: return {"catalogs", "catalog_", "csubjects", "csubject_", "csubjects2catalogs", "s2c_catalog_id", "s2c_subject_id"};
+    }
+}
+
+QTreeWidgetItem *nodeOf(QTreeWidget *tree, int rubricId)
+{
+    QList<QTreeWidgetItem *> stack;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        stack << tree->topLevelItem(i);
+    while (!stack.isEmpty()) {
+        QTreeWidgetItem *n = stack.takeLast();
+        if (n->data(0, Qt::UserRole).toInt() == rubricId)
+            return n;
+        for (int i = 0; i < n->childCount(); ++i)
+            stack << n->child(i);
+    }
+    return nullptr;
+}
+
+// A click on the tick box of a rubric's node.
+void clickTick(TmirzTreeView *tree, int rubricId)
+{
+    QTreeWidgetItem *n = nodeOf(tree, rubricId);
+    QVERIFY(n);
+    tree->scrollToItem(n);
+    const QPoint onImage = tree->stateImageRect(n).center();
+    QVERIFY(!onImage.isNull());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onImage);
+}
+
+} // namespace
+
+class TestRecordLinks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void saveKeepsTheLinksTheTreeDoesNotShow_data()
+    {
+        QTest::addColumn<qv::core::Kind>("kind");
+        QTest::addColumn<int>("from"); // a leaf rubric the resource leaves
+        QTest::addColumn<int>("to");   // a leaf rubric it joins
+        QTest::newRow("catalogs") << qv::core::Kind::Catalogs << 7 << 8;
+        QTest::newRow("forums") << qv::core::Kind::Forums << 5 << 6;
+        QTest::newRow("soft") << qv::core::Kind::Soft << 7 << 8;
+    }
+    void saveKeepsTheLinksTheTreeDoesNotShow()
+    {
+        QFETCH(qv::core::Kind, kind);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Workbench w;
+        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        const QString kindName = qv::core::kindName(kind);
+        QVERIFY(QFile::copy(QStringLiteral(QV_SOURCE_DIR "/data/") + kindName + QStringLiteral(".shbl"),
+                            w.ctx.AppDir + kindName + QStringLiteral(".shbl")));
+        w.ctx.CurrentKind = kind;
+        w.ctx.CurrentUserId = 1;
+        const KindTables t = tablesOf(kind);
+
+        // Rubric 900's row comes before that of its parent 901: the tree
+        // leaves it out. Rubric 5000 is not in this base at all.
+        QVERIFY(w.db.exec(QStringLiteral("INSERT INTO %1 (%2id, %2pid, %2name) VALUES (900, 901, 'Раньше родителя'), "
+                                         "(901, 0, 'Родитель после')")
+                              .arg(t.rubrics, t.rubricPrefix)));
+        QVERIFY(w.db.exec(QStringLiteral("INSERT INTO %1 SET %2name='links.example', %2title='Ссылки', "
+                                         "%2url='http://links.example', %2aurl='http://links.example/add'")
+                              .arg(t.resources, t.prefix)));
+        const int id = w.db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+        for (int rubric : {from, 900, 5000})
+            QVERIFY(w.db.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)")
+                                  .arg(t.links, t.linkResource, t.linkRubric)
+                                  .arg(id)
+                                  .arg(rubric)));
+        const QString links =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3=%4 ORDER BY %1").arg(t.linkRubric, t.links, t.linkResource).arg(id);
+
+        ScriptedPrompt p;
+        w.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.main.get()));
+        // The resource chosen in its rubric's list, then the edit page by its tab.
+        ResourceList &list = *w.main->resources;
+        list.fill({ListSource::Rubric, from, {}});
+        QCOMPARE(list.count(), 1);
+        list.selectRow(0);
+        w.main->browser->lvLinksClick();
+        QTabBar *bar = w.main->pcMain->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(w.main->pcMain->currentIndex(), 1);
+        RecordEditor &e = *w.main->records;
+        QCOMPARE(e.loadedId(), id);
+        QVERIFY(nodeOf(e.trvSubjects, 901));
+        QVERIFY(!nodeOf(e.trvSubjects, 900));
+        QVERIFY(!nodeOf(e.trvSubjects, 5000));
+        QCOMPARE(nodeOf(e.trvSubjects, from)->childCount(), 0);
+        QCOMPARE(nodeOf(e.trvSubjects, to)->childCount(), 0);
+        QCOMPARE(TmirzTreeView::state(nodeOf(e.trvSubjects, from)), 2);
+
+        // From one shown rubric to another: only those two links change.
+        clickTick(e.trvSubjects, to);
+        clickTick(e.trvSubjects, from);
+        QCOMPARE(TmirzTreeView::state(nodeOf(e.trvSubjects, to)), 2);
+        QCOMPARE(TmirzTreeView::state(nodeOf(e.trvSubjects, from)), 1);
+        QTest::mouseClick(e.btnSaveChanges, Qt::LeftButton);
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(QLatin1Char('\n'))));
+        QCOMPARE(w.db.rows(links), (QStringList{QString::number(to), QStringLiteral("900"), QStringLiteral("5000")}));
+
+        // A save that changes no tick keeps every link.
+        QTest::mouseClick(e.btnSaveChanges, Qt::LeftButton);
+        QVERIFY(p.messages.isEmpty());
+        QCOMPARE(w.db.rows(links), (QStringList{QString::number(to), QStringLiteral("900"), QStringLiteral("5000")}));
+    }
+};
+
+QTEST_MAIN(TestRecordLinks)
+#include "tst_recordlinks.moc"
