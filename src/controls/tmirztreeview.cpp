@@ -1,6 +1,7 @@
 #include "controls/tmirztreeview.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -160,6 +161,21 @@ void TmirzTreeView::mousePressEvent(QMouseEvent *event)
     const QTreeWidgetItem *hit = itemAt(pos);
     if (hit && stateImageRect(hit).contains(pos))
         stateIconClicked(selected);
+}
+
+void TmirzTreeView::keyPressEvent(QKeyEvent *event)
+{
+    // The keyboard's click on the box: the current node, reached with the
+    // arrows, steps its state as under the mouse; a node without a state
+    // image has no box to toggle.
+    QTreeWidgetItem *current = currentItem();
+    if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && StateRecursion()
+        && current && state(current) > StateNone) {
+        stateIconClicked(current);
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 } // namespace qv::controls

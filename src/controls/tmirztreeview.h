@@ -60,6 +60,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // Space toggles the current node as a click on its state image does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void onItemChanged(QTreeWidgetItem *item, int column);

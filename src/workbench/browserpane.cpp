@@ -63,6 +63,7 @@ BrowserPane::BrowserPane(mainview::MainView &main, core::AppContext &ctx) : QObj
 
     Q_ASSERT(main.resources);
     connect(main.resources, &ResourceList::currentResourceChanged, this, &BrowserPane::lvLinksClick);
+    connect(main.resources, &ResourceList::currentResourceClicked, this, &BrowserPane::lvLinksClick);
     // The page follows the tab the user moves to, by mouse or keyboard; a
     // click on the current tab or on the empty bar changes nothing.
     connect(main.tcWeb, &QTabBar::currentChanged, this, [this](int index) {

@@ -54,8 +54,9 @@ public:
     SiteMetrics *metrics = nullptr;
     void attachAuth(TfrmAuth *auth);
 
-    // The list's current row changed: it becomes the selected resource (no
-    // row: no resource is selected) and the pane shows its page.
+    // The list's current row changed, or was clicked again: it becomes the
+    // selected resource (no row: no resource is selected) and the pane shows
+    // its page.
     void lvLinksClick();
     // Makes the resource `id` the selected one without opening its page: its
     // row becomes the list's current row when the list holds it (`refill`:

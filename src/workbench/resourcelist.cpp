@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
+#include <utility>
 
 namespace qv::workbench {
 
@@ -45,9 +46,13 @@ ResourceList::ResourceList(mainview::MainView &main, core::AppContext &ctx) : QO
         lv->setColumnWidth(w.column, w.width);
     connect(header, &QHeaderView::sectionClicked, this, &ResourceList::lvLinksColumnClick);
 
+    // Tab and Shift+Tab leave the list, and Ctrl+Tab reaches the page tabs,
+    // instead of walking the cells of a list that selects whole rows.
+    lv->setTabKeyNavigation(false);
     // The current row is the selected resource, whatever made it current: a
     // click (left or right), the arrows, Home, End, the page keys.
     lv->installEventFilter(this);
+    lv->viewport()->installEventFilter(this);
     QItemSelectionModel *sel = lv->selectionModel();
     connect(sel, &QItemSelectionModel::currentRowChanged, this, [this, sel](const QModelIndex &current) {
         if (m_quiet)
@@ -66,23 +71,78 @@ ResourceList::ResourceList(mainview::MainView &main, core::AppContext &ctx) : QO
         if (!m_quiet && !sel->hasSelection() && sel->currentIndex().isValid())
             sel->clearCurrentIndex();
     });
+    // A click on the selected resource opens its page again (after a link
+    // followed inside the page, say) and counts as a click.
+    connect(lv, &QAbstractItemView::clicked, this, [this, sel](const QModelIndex &index) {
+        const int pressed = std::exchange(m_rowAtPress, -1);
+        if (index.isValid() && index.row() == pressed && selectedRow() == pressed && sel->isRowSelected(pressed))
+            Q_EMIT currentResourceClicked();
+    });
 }
 
 ResourceList::~ResourceList() = default;
 
 bool ResourceList::eventFilter(QObject *watched, QEvent *event)
 {
-    // Home and End go to the first and the last resource, as in a list (the
-    // table would only move between the columns of the row).
-    if (watched == m_main.lvLinks && event->type() == QEvent::KeyPress) {
+    QTableView *lv = m_main.lvLinks;
+    if (watched == lv->viewport()) {
+        // Which row was current before a click made its row current.
+        if (event->type() == QEvent::MouseButtonPress)
+            m_rowAtPress = selectedRow();
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            m_rowAtPress = -1;
+    }
+    // The focus arriving by the keyboard leaves the list as it is: with no
+    // current row, none becomes current (the view would take the first).
+    if (watched == lv && event->type() == QEvent::FocusIn && !lv->selectionModel()->currentIndex().isValid()) {
+        const QScopedValueRollback quiet(m_quiet, true);
+        lv->setCurrentIndex(QModelIndex());
+    }
+    if (watched == lv && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier) {
-            QKeyEvent rowKey(QEvent::KeyPress, key->key(), Qt::ControlModifier, key->text(), key->isAutoRepeat());
-            QCoreApplication::sendEvent(m_main.lvLinks, &rowKey);
+        if (key->modifiers() != Qt::NoModifier)
+            return false;
+        // Home and End go to the first and the last resource, as in a list
+        // (the table would move between the columns of the row, or with Ctrl
+        // to the far corner, scrolling the list sideways).
+        if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
+            if (count() > 0) {
+                const QModelIndex current = lv->currentIndex();
+                const int column = current.isValid() ? current.column() : qMax(0, lv->columnAt(0));
+                lv->setCurrentIndex(m_model->index(key->key() == Qt::Key_End ? count() - 1 : 0, column));
+            }
             return true;
         }
+        if ((key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && movePageWithoutCurrentRow(key))
+            return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool ResourceList::movePageWithoutCurrentRow(QKeyEvent *key)
+{
+    QTableView *lv = m_main.lvLinks;
+    QItemSelectionModel *sel = lv->selectionModel();
+    if (sel->currentIndex().isValid() || count() == 0)
+        return false;
+    // The view would go to the first cell: the page is turned from the first
+    // row in sight instead, in the first column in sight.
+    const QModelIndex from = m_model->index(qMax(0, lv->rowAt(0)), qMax(0, lv->columnAt(0)));
+    {
+        const QScopedValueRollback quiet(m_quiet, true);
+        sel->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
+    }
+    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
+    QCoreApplication::sendEvent(lv, &again);
+    // A key that stays on that row (Page Up at the top) selects it.
+    if (sel->currentIndex() == from && !sel->isRowSelected(from.row())) {
+        {
+            const QScopedValueRollback quiet(m_quiet, true);
+            sel->select(from, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        Q_EMIT currentResourceChanged();
+    }
+    return true;
 }
 
 void ResourceList::releaseStatusButtons()

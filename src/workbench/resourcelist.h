@@ -7,6 +7,8 @@
 #include <QObject>
 #include <optional>
 
+class QKeyEvent;
+
 namespace qv::core {
 struct AppContext;
 }
@@ -72,12 +74,18 @@ Q_SIGNALS:
     // The current row changed, by the keys, the mouse or a fill: once per
     // change, and once after each fill or clear (never row by row).
     void currentResourceChanged();
+    // A left click on the row that was already current (not the second
+    // click of a double click): its page is wanted again.
+    void currentResourceClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void clearRows();
+    // Page Up or Page Down with no current row: turns the page from the first
+    // row in sight as from a current row.
+    bool movePageWithoutCurrentRow(QKeyEvent *key);
     bool fillRows(const ListSource &source);
 
     mainview::MainView &m_main;
@@ -88,6 +96,9 @@ private:
     // The node the list shows and its kind.
     std::optional<ListSource> m_source;
     core::Kind m_sourceKind = core::Kind::None;
+    // The current row when the mouse button went down on the list (-1: none,
+    // or the press was the second of a double click).
+    int m_rowAtPress = -1;
 };
 
 } // namespace qv::workbench

@@ -73,29 +73,38 @@ QString SiteMetrics::QueryPageRank(const QString &pageAddress)
 
 void SiteMetrics::btnURLAuditClick()
 {
-    if (m_running)
+    if (m_running) {
+        // Another site while one is analysed: the answers for the first one
+        // are not waited for; the loop below starts over with the field.
+        if (MetricDomain(m_pane.edtURLAudit->text()) != m_domain) {
+            m_restart = true;
+            m_http->abort();
+        }
         return;
-    m_main.Web->stop();
-    m_main.Web->setUrl(QUrl::fromLocalFile(m_ctx.AppDir + QStringLiteral("wait.htm")));
-    const QString typed = m_pane.edtURLAudit->text();
-    const QString domain = MetricDomain(typed);
-    if (domain.isEmpty())
-        return;
+    }
     QPointer<SiteMetrics> self(this);
-    QString pr1, pr2, tic;
-    {
+    QString typed, domain, pr1, pr2, tic;
+    do {
+        m_restart = false;
+        m_main.Web->stop();
+        m_main.Web->setUrl(QUrl::fromLocalFile(m_ctx.AppDir + QStringLiteral("wait.htm")));
+        typed = m_pane.edtURLAudit->text();
+        domain = MetricDomain(typed);
+        if (domain.isEmpty())
+            return;
+        m_domain = domain;
         m_running = true;
         WaitCursor wait;
+        const auto asking = [&] { return self && !m_restart; };
         pr1 = QueryPageRank(QStringLiteral("http://") + domain);
-        if (self)
+        if (asking())
             pr2 = QueryPageRank(QStringLiteral("http://www.") + domain);
-        if (self)
+        if (asking())
             tic = QueryTic(QStringLiteral("http://www.") + domain);
-        if (self)
-            m_running = false;
-    }
-    if (!self)
-        return;
+        if (!self)
+            return;
+        m_running = false;
+    } while (m_restart);
     // The user went elsewhere meanwhile: the browser keeps the user's page.
     if (m_main.tcWeb->currentIndex() != kAnalysisTab || m_pane.edtURLAudit->text() != typed)
         return;

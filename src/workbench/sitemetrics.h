@@ -22,8 +22,10 @@ class SiteMetrics : public QObject {
 public:
     SiteMetrics(mainview::MainView &main, core::AppContext &ctx, BrowserPane &pane);
 
-    // "Анализировать ": the analysis of the address field's text. A second
-    // request while one runs is ignored.
+    // "Анализировать ": the analysis of the address field's text. Asked
+    // again while one runs: for the same site nothing more happens; for
+    // another (another resource selected), the analysis in progress is
+    // dropped and the new one runs in its place.
     void btnURLAuditClick();
     // The TIC of an address's domain, "?" when not obtained.
     QString QueryTic(const QString &address);
@@ -42,6 +44,9 @@ private:
     BrowserPane &m_pane;
     core::HttpClient *m_http;
     bool m_running = false;
+    // The site being analysed, and whether another one has been asked for.
+    QString m_domain;
+    bool m_restart = false;
 };
 
 } // namespace qv::workbench

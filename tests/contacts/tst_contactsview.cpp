@@ -440,6 +440,29 @@ private Q_SLOTS:
                  QStringLiteral("0"));
     }
 
+    // The new contact's section reached with the arrow keys and ticked with
+    // Space: the contact is saved into it.
+    void newContactSectionTickedBySpace()
+    {
+        ScriptedPrompt p;
+        const QHash<QString, int> ids{{QStringLiteral("A"), section(QStringLiteral("A"))},
+                                      {QStringLiteral("B"), section(QStringLiteral("B"))}};
+        open(QStringLiteral("A"));
+        m_view->pcContacts->setCurrentIndex(2);
+        auto &add = m_view->add;
+        add.email->setText(QStringLiteral("x@y.example"));
+        add.tree->setFocus();
+        QTest::keyClick(add.tree, Qt::Key_Home);
+        QTest::keyClick(add.tree, Qt::Key_Down);
+        const QTreeWidgetItem *chosen = add.tree->currentItem();
+        QVERIFY(chosen && chosen != add.tree->topLevelItem(0));
+        QTest::keyClick(add.tree, Qt::Key_Space);
+        m_view->btnContactSaveClick();
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(QLatin1Char('\n'))));
+        QCOMPARE(m_wb->db.rows(QStringLiteral("SELECT s2o_subject_id FROM osubjects2contacts")),
+                 QStringList{QString::number(ids.value(chosen->text(0)))});
+    }
+
     // Ctrl+Tab from the focused list, a click on a tab, Enter and a double
     // click on a contact alike prepare the tab they show: the edit tab holds
     // the contact selected last, the add tab the project's sections, unticked.

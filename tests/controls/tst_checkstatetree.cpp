@@ -217,6 +217,66 @@ private Q_SLOTS:
         QCOMPARE(TmirzTreeView::state(root), int(StateUnticked));
     }
 
+    // A node reached with the arrow keys: Space steps its state as a click on
+    // its box does, with the same propagation and the same change signals;
+    // nothing without recursion or on a node that shows no box.
+    void spaceTogglesTheCurrentNodeAsAClickDoes()
+    {
+        TmirzTreeView view;
+        view.resize(300, 300);
+        auto *root = new QTreeWidgetItem(QStringList{QStringLiteral("Корень")});
+        auto *child = new QTreeWidgetItem(QStringList{QStringLiteral("Ветка")});
+        auto *grand = new QTreeWidgetItem(QStringList{QStringLiteral("Лист")});
+        auto *boxless = new QTreeWidgetItem(QStringList{QStringLiteral("Без флажка")});
+        child->addChild(grand);
+        root->addChild(child);
+        view.addTopLevelItem(root);
+        view.addTopLevelItem(boxless);
+        view.expandAll();
+        for (QTreeWidgetItem *n : {root, child, grand})
+            view.setState(n, StateUnticked);
+        view.setState(boxless, StateNone);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        view.setCurrentItem(root);
+
+        // Off: Space changes nothing.
+        QTest::keyClick(&view, Qt::Key_Space);
+        QCOMPARE(TmirzTreeView::state(root), int(StateUnticked));
+
+        view.SetStateRecursion(true);
+        QSignalSpy changes(&view, &QTreeWidget::itemChanged);
+        QTest::keyClick(&view, Qt::Key_Down);
+        QCOMPARE(view.currentItem(), child);
+        QTest::keyClick(&view, Qt::Key_Space);
+        QCOMPARE(view.currentItem(), child);
+        QCOMPARE(TmirzTreeView::state(child), int(StateTicked));
+        QCOMPARE(TmirzTreeView::state(grand), int(StateTicked));
+        QCOMPARE(TmirzTreeView::state(root), int(StateUnticked));
+        QCOMPARE(changes.size(), 2);
+
+        // The same steps by a click on the box give the same states.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.stateImageRect(child).center());
+        QCOMPARE(TmirzTreeView::state(child), int(StateUnticked));
+        QCOMPARE(TmirzTreeView::state(grand), int(StateUnticked));
+        QTest::keyClick(&view, Qt::Key_Up);
+        QTest::keyClick(&view, Qt::Key_Space);
+        for (QTreeWidgetItem *n : {root, child, grand})
+            QCOMPARE(TmirzTreeView::state(n), int(StateTicked));
+        QTest::keyClick(&view, Qt::Key_Space);
+        for (QTreeWidgetItem *n : {root, child, grand})
+            QCOMPARE(TmirzTreeView::state(n), int(StateUnticked));
+
+        // A node without a box keeps its state.
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(view.currentItem(), boxless);
+        changes.clear();
+        QTest::keyClick(&view, Qt::Key_Space);
+        QCOMPARE(TmirzTreeView::state(boxless), int(StateNone));
+        QCOMPARE(changes.size(), 0);
+    }
+
     void treeViewUpdatesPropagate()
     {
         TmirzTreeView view;

@@ -22,12 +22,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -518,6 +520,140 @@ private Q_SLOTS:
         QCOMPARE(m_wb->ctx.SelectedResourceName, QString());
         QCOMPARE(m_wb->main->pcMain->tabText(1), QStringLiteral("Редактировать..."));
         QCOMPARE(m_pane->edtURLAudit->text(), QString());
+        QVERIFY(p.messages.isEmpty());
+    }
+
+    // Tab and Shift+Tab take the focus out of the list and back in without
+    // moving its current row or scrolling it sideways; Ctrl+Tab changes the
+    // page and keeps the selection. With no current row the focus comes and
+    // goes and nothing is selected.
+    void tabKeysPassThroughTheList()
+    {
+        ScriptedPrompt p;
+        threeCatalogs();
+        QTableView *lv = m_wb->main->lvLinks;
+        m_wb->main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_wb->main.get()));
+        QVERIFY(test::clickResource(*m_wb, QStringLiteral("b.example")));
+        CHECK_SELECTED(QStringLiteral("b.example"), m_pane->tbnStatus2, QStringLiteral("b.example.html"));
+        QTRY_VERIFY(lv->hasFocus());
+        const int row = m_list->selectedRow();
+        const int sideways = lv->horizontalScrollBar()->value();
+        const int clicks = m_wb->ctx.LinkClickCounter;
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+            QTest::keyClick(QApplication::focusWidget(), key, mods);
+        };
+        press(Qt::Key_Tab);
+        QVERIFY(!lv->hasFocus());
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(lv->hasFocus());
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!lv->hasFocus());
+        press(Qt::Key_Tab);
+        QVERIFY(lv->hasFocus());
+        QCOMPARE(m_list->selectedRow(), row);
+        QCOMPARE(lv->horizontalScrollBar()->value(), sideways);
+        QCOMPARE(m_wb->ctx.LinkClickCounter, clicks);
+        CHECK_SELECTED(QStringLiteral("b.example"), m_pane->tbnStatus2, QStringLiteral("b.example.html"));
+
+        QVERIFY(
+            QFile::copy(QStringLiteral(QV_SOURCE_DIR "/data/catalogs.shbl"), m_wb->ctx.AppDir + QStringLiteral("catalogs.shbl")));
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(m_wb->main->pcMain->currentIndex(), 1);
+        QCOMPARE(m_list->selectedRow(), row);
+        QCOMPARE(m_wb->ctx.SelectedResourceName, QStringLiteral("b.example"));
+        QCOMPARE(m_wb->main->pcMain->tabText(1), QStringLiteral("Редактировать \"b.example\""));
+
+        QTabBar *tabs = m_wb->main->pcMain->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
+        lv->setFocus();
+        QTRY_VERIFY(lv->hasFocus());
+        press(Qt::Key_Tab);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(lv->hasFocus());
+        QCOMPARE(m_list->selectedRow(), -1);
+        QCOMPARE(m_wb->ctx.SelectedResourceId, 0);
+        QCOMPARE(m_wb->main->pcMain->tabText(1), QStringLiteral("Редактировать..."));
+        QVERIFY(p.messages.isEmpty());
+    }
+
+    // Home, End and the page keys with no current row move as they do from
+    // the first row in sight, and what they reach is the selected resource.
+    void pageKeysWithoutACurrentRow()
+    {
+        ScriptedPrompt p;
+        for (int i = 0; i < 40; ++i)
+            addCatalog(QStringLiteral("n%1.example").arg(i, 2, 10, QLatin1Char('0')), 0);
+        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        QVERIFY(test::showMain(*m_wb));
+        QTableView *lv = m_wb->main->lvLinks;
+        m_wb->main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_wb->main.get()));
+        lv->setFocus();
+        QTRY_VERIFY(lv->hasFocus());
+        // A fresh list under the focus: no row current.
+        const auto refill = [&] {
+            QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
+            m_list->resort();
+            lv->scrollToTop();
+            QCOMPARE(m_list->selectedRow(), -1);
+        };
+        refill();
+        const int last = m_list->count() - 1;
+        QVERIFY(last > 30);
+        // Page Down from the first row, for comparison.
+        QTest::keyClick(lv, Qt::Key_Home);
+        QCOMPARE(m_list->selectedRow(), 0);
+        QTest::keyClick(lv, Qt::Key_PageDown);
+        const int nextPage = m_list->selectedRow();
+        QVERIFY(nextPage > 0 && nextPage < last);
+
+        const struct {
+            Qt::Key key;
+            int row;
+        } moves[] = {{Qt::Key_End, last}, {Qt::Key_PageDown, nextPage}, {Qt::Key_Home, 0}, {Qt::Key_PageUp, 0}};
+        for (const auto &move : moves) {
+            refill();
+            QTest::keyClick(lv, move.key);
+            QCOMPARE(m_list->selectedRow(), move.row);
+            const QString name = m_list->subItem(move.row, SubName);
+            const QString page = QUrl(m_list->subItem(move.row, SubRegUrl)).fileName();
+            QTRY_VERIFY_WITH_TIMEOUT(m_wb->main->Web->url().fileName() == page, 20000);
+            CHECK_SELECTED(name, nullptr, page);
+            QCOMPARE(lv->horizontalScrollBar()->value(), 0);
+        }
+        QVERIFY(p.messages.isEmpty());
+    }
+
+    // A click on the resource already selected opens its page again after a
+    // link inside the page led elsewhere, and counts as a click.
+    void clickOnTheSelectedResourceOpensItsPageAgain()
+    {
+        ScriptedPrompt p;
+        const QString other = page(QStringLiteral("other.html"));
+        const QString start = m_wb->dir.filePath(QStringLiteral("link.html"));
+        QFile f(start);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("<!doctype html><html><body><a id=\"go\" href=\"" + other + "\">дальше</a></body></html>").toUtf8());
+        f.close();
+        QVERIFY(m_wb->db.exec(QStringLiteral("UPDATE catalogs SET catalog_aurl=%1 WHERE catalog_name='cat.example'")
+                                  .arg(db::Sql(QUrl::fromLocalFile(start).toString()))));
+        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
+        QVERIFY(test::showMain(*m_wb));
+        QVERIFY(test::clickResource(*m_wb, QStringLiteral("cat.example")));
+        QWebEngineView *web = m_wb->main->Web;
+        QTRY_VERIFY_WITH_TIMEOUT(web->url().toString().endsWith(QStringLiteral("link.html")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::evaluateJs(web, QStringLiteral("!!document.getElementById('go')")).toBool(), 20000);
+        const int clicks = m_wb->ctx.LinkClickCounter;
+        test::evaluateJs(web, QStringLiteral("document.getElementById('go').click(); 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(web->url().toString().endsWith(QStringLiteral("other.html")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!web->page()->isLoading(), 20000);
+        QVERIFY(test::clickResource(*m_wb, QStringLiteral("cat.example")));
+        QCOMPARE(m_wb->ctx.LinkClickCounter, clicks + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(web->url().toString().endsWith(QStringLiteral("link.html")), 20000);
+        CHECK_SELECTED(QStringLiteral("cat.example"), nullptr, QStringLiteral("link.html"));
         QVERIFY(p.messages.isEmpty());
     }
 

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -213,6 +214,65 @@ private Q_SLOTS:
         QCOMPARE(targets().size(), 3);
         QTest::qWait(300);
         QVERIFY(m_wb->main->Web->url().toString().endsWith(QStringLiteral("wait.htm")));
+        QVERIFY(p.messages.isEmpty());
+    }
+
+    // Another resource selected while the analysis waits for a slow answer:
+    // the wait page does not stay; the analysis of the resource now selected
+    // runs and shows its page.
+    void analysisFollowsTheSelection()
+    {
+        ScriptedPrompt p;
+        QVERIFY(m_wb->db.exec(
+            QStringLiteral("INSERT INTO catalogs SET catalog_name='next.example', catalog_url='http://next.example'")));
+        // Both alone in a rubric of their own.
+        QVERIFY(m_wb->db.exec(QStringLiteral("INSERT INTO csubjects2catalogs (s2c_catalog_id, s2c_subject_id) SELECT catalog_id, "
+                                             "3 FROM catalogs WHERE catalog_name IN ('cat.example', 'next.example')")));
+        HttpScript held;
+        held.hang = true;
+        m_http->queueReply("/gch.php", held);
+        HttpScript sum;
+        sum.body = "81";
+        m_http->setReply("/gch.php", sum);
+        HttpScript rank;
+        rank.body = "Rank_1:1:4";
+        m_http->setReply("/search", rank);
+        HttpScript tic;
+        tic.body = "value=\"30\"";
+        m_http->setReply("/u", tic);
+        m_pane->metrics->client()->setTimeoutMs(10000);
+        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        ResourceList &list = *m_wb->main->resources;
+        QVERIFY(list.fill(ListSource{ListSource::Rubric, 3, {}}));
+        QCOMPARE(list.count(), 2);
+        QTableView *lv = m_wb->main->lvLinks;
+        clickResource(QStringLiteral("cat.example"));
+        const int first = list.selectedRow();
+        // The other resource is chosen with the arrow key once the first
+        // answer is being held.
+        const Qt::Key toOther = first == 0 ? Qt::Key_Down : Qt::Key_Up;
+        bool moved = false;
+        connect(m_http.get(), &HttpServer::requestReceived, this, [&](const qv::test::HttpRequestRecord &r) {
+            if (!moved && r.target == "/gch.php?url=http://cat.example") {
+                moved = true;
+                QTimer::singleShot(0, this, [&] { QTest::keyClick(lv, toOther); });
+            }
+        });
+        m_wb->main->tcWeb->setCurrentIndex(3);
+        QVERIFY(moved);
+        QCOMPARE(m_wb->ctx.SelectedResourceName, QStringLiteral("next.example"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_wb->main->Web->url().path() == QLatin1String("/url_info.php"), 20000);
+        QCOMPARE(m_wb->main->Web->url().query(QUrl::FullyEncoded), QStringLiteral("PR1=4&PR2=4&TIC=30&url=next.example"));
+        QVERIFY(!m_pane->metrics->running());
+        const QList<QByteArray> asked = targets();
+        QCOMPARE(asked.first(), QByteArray("/gch.php?url=http://cat.example"));
+        QCOMPARE(asked.mid(1), (QList<QByteArray>{
+                                   "/gch.php?url=http://next.example",
+                                   "/search?client=navclient-auto&ch=681&features=Rank&q=info:http://next.example",
+                                   "/gch.php?url=http://www.next.example",
+                                   "/search?client=navclient-auto&ch=681&features=Rank&q=info:http://www.next.example",
+                                   "/u?ver=2&show=32&url=http://www.next.example",
+                               }));
         QVERIFY(p.messages.isEmpty());
     }
 

@@ -509,6 +509,43 @@ private Q_SLOTS:
         QVERIFY(p.dialogsShown.isEmpty());
     }
 
+    // The rubrics walked with the arrow keys and ticked with Space: the save
+    // takes the rubric ticked by keys, as one ticked by a click.
+    void rubricsTickedByTheKeyboardAreSaved()
+    {
+        Records r;
+        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        ScriptedPrompt p;
+        const int id = r.addCatalog(QStringLiteral("a.example"), {7});
+        QVERIFY(r.edit(7, QStringLiteral("a.example")));
+        r.w->main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(r.w->main.get()));
+        RecordEditor &e = r.editor();
+        r.w->main->activateWindow();
+        e.trvSubjects->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.trvSubjects));
+        auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        // Down from the top to the rubric ticked when loaded.
+        press(Qt::Key_Home);
+        for (int i = 0; i < 30 && e.trvSubjects->currentItem() != r.rubricNode(7); ++i)
+            press(Qt::Key_Down);
+        QCOMPARE(e.trvSubjects->currentItem(), r.rubricNode(7));
+        press(Qt::Key_Space);
+        QCOMPARE(r.state(7), 1);
+        QVERIFY(!e.btnSaveChangesClick());
+        QCOMPARE(p.messages, QStringList{QStringLiteral("Не выбран раздел ссылки!")});
+        // The next rubric down, ticked by Space, is saved.
+        press(Qt::Key_Down);
+        const int next = e.trvSubjects->currentItem()->data(0, Qt::UserRole).toInt();
+        QVERIFY(next > 0 && next != 7);
+        press(Qt::Key_Space);
+        QCOMPARE(r.state(next), 2);
+        p.dialogs << skipUpload;
+        QVERIFY(e.btnSaveChangesClick());
+        QCOMPARE(r.links(id), QStringList{QString::number(next)});
+        QCOMPARE(p.messages.size(), 1);
+    }
+
     void renameFollowsTheListAndTheSelection()
     {
         Records r;
