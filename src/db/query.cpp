@@ -226,6 +226,31 @@ QString hidePasswords(const QString &sql, QList<Hidden> *hidden = nullptr)
     return out;
 }
 
+// Where the server's quote of the statement stands in it: for each character
+// of `piece`, the place in `sql` of the character it shows. The server quotes
+// in its own character set and shows a character that set lacks (an emoji, two
+// UTF-16 units here) as "?", so the quote is not always a piece of the text.
+std::optional<QList<qsizetype>> quotedPlaces(const QString &sql, const QString &piece)
+{
+    if (piece.isEmpty())
+        return std::nullopt;
+    QList<qsizetype> places;
+    for (qsizetype at = 0; at < sql.size(); ++at) {
+        places.clear();
+        qsizetype j = at;
+        for (qsizetype i = 0; i < piece.size() && j < sql.size(); ++i) {
+            if (piece.at(i) != sql.at(j) && piece.at(i) != QLatin1Char('?'))
+                break;
+            places.append(j);
+            const bool pair = sql.at(j).isHighSurrogate() && j + 1 < sql.size() && sql.at(j + 1).isLowSurrogate();
+            j += piece.at(i) != sql.at(j) && pair ? 2 : 1;
+        }
+        if (places.size() == piece.size())
+            return places;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString StatementForMessage(const QString &sql)
@@ -259,19 +284,19 @@ QString StatementFailedMessage(const QString &sql, const QString &serverText)
         // A cut inside a character leaves a replacement character.
         while (piece.endsWith(QChar(QChar::ReplacementCharacter)))
             piece.chop(1);
-        const qsizetype at = piece.isEmpty() ? -1 : sql.indexOf(piece);
-        if (at >= 0) {
+        if (const auto places = quotedPlaces(sql, piece)) {
             auto isHidden = [&](qsizetype i) {
-                return std::any_of(hidden.cbegin(), hidden.cend(), [i](const Hidden &h) { return i >= h.begin && i < h.end; });
+                const qsizetype at = places->at(i);
+                return std::any_of(hidden.cbegin(), hidden.cend(), [at](const Hidden &h) { return at >= h.begin && at < h.end; });
             };
             QString shown;
             for (qsizetype i = 0; i < piece.size();) {
-                if (!isHidden(at + i)) {
+                if (!isHidden(i)) {
                     shown += piece.at(i++);
                     continue;
                 }
                 shown += QStringLiteral("***");
-                while (i < piece.size() && isHidden(at + i))
+                while (i < piece.size() && isHidden(i))
                     ++i;
             }
             text.replace(from, piece.size(), shown);

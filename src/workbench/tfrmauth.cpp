@@ -61,6 +61,12 @@ QString AuthInsertSql(core::Kind kind, int resourceId, int projectId, const QStr
            + QLatin1Char(',') + db::Sql(login) + QStringLiteral(", ") + db::Sql(password) + QLatin1Char(')');
 }
 
+QString AuthReplaceQuestion()
+{
+    return QStringLiteral("Логин и пароль в окне отличаются от сохраненных для этого ресурса. "
+                          "Заменить сохраненные логин и пароль?");
+}
+
 QString GeneratePassword() { return QString::number(QRandomGenerator::global()->bounded(999999999)); }
 
 TfrmAuth::TfrmAuth(core::AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
@@ -203,6 +209,16 @@ TfrmAuth::Save TfrmAuth::save()
         return Save::Failed;
     const QList<db::FieldValue> fields{{k->authTable + QStringLiteral("_login"), QStringLiteral("Логин:"), login},
                                        {k->authTable + QStringLiteral("_password"), QStringLiteral("Пароль:"), password}};
+    // Closed without the button (close box, Escape) over a stored entry: the
+    // edits may only show a generated password the user looked at, so the
+    // site's real one is replaced only when the user says so.
+    if (!m_byButton && m_entry.isValid()) {
+        bool differs = false;
+        for (const db::FieldValue &f : fields)
+            differs = differs || m_entry.value(f.column) != f.value;
+        if (differs && !prompt().question(AuthReplaceQuestion()))
+            return Save::Declined;
+    }
     if (!db::FieldsFit(k->authTable, fields))
         return Save::Kept;
     // An entry another copy stored while this window showed none is that

@@ -28,6 +28,9 @@ QString AuthReadSql(core::Kind kind, int resourceId, int projectId);
 QString AuthInsertSql(core::Kind kind, int resourceId, int projectId, const QString &login, const QString &password);
 // The update of the stored entry whose id is `entryId`.
 QString AuthUpdateSql(core::Kind kind, qint64 entryId, int resourceId, const QString &login, const QString &password);
+// Asked when the window is closed without its button over a stored entry that
+// the edits would replace with other values.
+QString AuthReplaceQuestion();
 // A generated password: the decimal text of a number from 0 to 999999998.
 QString GeneratePassword();
 
@@ -50,7 +53,7 @@ public:
     // How an opening of the window ended.
     enum Outcome {
         NotShown,     // no resource selected, or the stored entry could not be read
-        NothingSaved, // closed with empty edits, or the save failed
+        NothingSaved, // closed with empty edits, the stored entry kept, or the save failed
         Saved,        // saved, the window closed by its close box
         SavedToFill,  // saved by "Сохр. пароль и заполнить поля": the page is to be filled
     };
@@ -74,16 +77,19 @@ public:
 
 protected:
     // Every close of the shown window (its button, its close box, Escape)
-    // saves first; a save that keeps the edits keeps the window open.
+    // saves first; a save that keeps the edits keeps the window open. A close
+    // without the button that would replace a stored entry with other values
+    // asks first; "Нет" closes and keeps the stored entry.
     void done(int result) override;
 
 private:
     enum class Save {
         NotTried, // the window has not been closed yet
         Saved,
-        Empty,  // both edits empty: nothing to save
-        Kept,   // refused or declined: the window stays with the edits
-        Failed, // a statement failed (reported)
+        Empty,    // both edits empty: nothing to save
+        Kept,     // refused or declined: the window stays with the edits
+        Declined, // the stored entry is kept: the window closes unsaved
+        Failed,   // a statement failed (reported)
     };
     Save save();
 

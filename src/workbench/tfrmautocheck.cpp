@@ -71,6 +71,9 @@ TfrmAutocheck::TfrmAutocheck(core::AppContext &ctx, QWidget *owner)
       m_ctx(ctx), m_http(new core::HttpClient(this))
 {
     setObjectName(QStringLiteral("frmAutocheck"));
+    tmPause = new QTimer(this);
+    tmPause->setObjectName(QStringLiteral("tmPause"));
+    tmPause->setSingleShot(true);
     setWindowTitle(QStringLiteral("Автопроверка регистрации"));
     auto *v = new QVBoxLayout(this);
     auto *box = new QGroupBox(QStringLiteral("Лог проверки"), this);
@@ -174,10 +177,15 @@ void TfrmAutocheck::pause(int ms)
     if (ms <= 0 || StopRequested)
         return;
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    connect(tmPause, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tmPause->start(ms);
     m_pauseLoop = &loop;
+    QPointer<TfrmAutocheck> self(this);
     loop.exec();
+    if (!self)
+        return;
     m_pauseLoop = nullptr;
+    tmPause->stop();
 }
 
 void TfrmAutocheck::requestStop()

@@ -11,6 +11,7 @@ class QEventLoop;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTimer;
 class QWebEngineView;
 
 namespace qv::core {
@@ -48,6 +49,8 @@ public:
     QPushButton *btnAutoCheckStart;
     QPushButton *Button1;
     QWebEngineView *wbAd;
+    // Runs while the run pauses after a hundred resources.
+    QTimer *tmPause;
 
     // The pause after every hundred resources, 7000 ms unless set.
     int pauseMs() const { return m_pauseMs; }

@@ -862,6 +862,9 @@ private Q_SLOTS:
                  "DAVireza: письмо отправлено, но не записано в журнал рассылки: контакт %1 \"Первый\" <a@b.example>\n")
                  .arg(one),
              QStringLiteral("Рассылка остановлена: письмо отправлено, но не записано в журнал рассылки.")},
+            // A code the mailer does not define is told by its number; only
+            // an end by a signal (-1) is a crash.
+            {7, QStringLiteral("DAVireza: непредвиденная ошибка\n"), QStringLiteral("Программа рассылки завершилась с кодом 7.")},
             {-1, QString(), QStringLiteral("Программа рассылки завершилась аварийно.")}};
         open(QStringLiteral("A"));
         for (const End &e : ends) {

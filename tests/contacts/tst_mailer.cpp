@@ -64,6 +64,7 @@ private slots:
     void emptySectionExitsZero();
     void logRowFollowsItsLetterOverALostConnection();
     void unloggableLetterStopsTheMailingAndNamesItsContact();
+    void unloggableFailureStopsTheMailingWithoutClaimingASend();
 
 private:
     int addProject(const QString &name, int smtpPort, const QString &user = QStringLiteral("mailer@example.org"),
@@ -690,6 +691,30 @@ void TestMailer::unloggableLetterStopsTheMailingAndNamesItsContact()
     QCOMPARE(m_sink->mails().size(), 2);
     QCOMPARE(logOf(a, m_letter), QStringLiteral("1|"));
     QCOMPARE(logOf(b, m_letter), QString());
+}
+
+// The log row of a contact that did not get the letter cannot be written: the
+// mailing stops as one that did not reach everybody, and nothing says that
+// contact's letter went out.
+void TestMailer::unloggableFailureStopsTheMailingWithoutClaimingASend()
+{
+    const int a = addContact(QStringLiteral("A"), QStringLiteral("a@example.ru"), m_section);
+    const int b = addContact(QStringLiteral("Борис"), QStringLiteral("refused@example.ru"), m_section);
+    const int c = addContact(QStringLiteral("C"), QStringLiteral("c@example.ru"), m_section);
+    m_sink->refuseRecipient(QStringLiteral("refused@example.ru"));
+    QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER qv_refuse BEFORE INSERT ON oreglog FOR EACH ROW "
+                                      "IF NEW.orl_contact_id=%1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; "
+                                      "END IF")
+                           .arg(b)));
+    const RunResult r = runMailer(m_project, m_letter, m_section, 0, 0);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.errorOutput.contains(QStringLiteral("контакт %1 не получил письмо").arg(b)), qPrintable(r.errorOutput));
+    QVERIFY2(r.errorOutput.contains(QStringLiteral("рассылка остановлена: разослано 1 из 3")), qPrintable(r.errorOutput));
+    QVERIFY2(!r.errorOutput.contains(QStringLiteral("письмо отправлено")), qPrintable(r.errorOutput));
+    QCOMPARE(m_sink->mails().size(), 1);
+    QCOMPARE(logOf(a, m_letter), QStringLiteral("1|"));
+    QCOMPARE(logOf(b, m_letter), QString());
+    QCOMPARE(logOf(c, m_letter), QString());
 }
 
 QTEST_GUILESS_MAIN(TestMailer)

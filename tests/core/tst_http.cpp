@@ -237,18 +237,39 @@ private slots:
         QVERIFY(client.get(url(QStringLiteral("/fine"))).ok);
     }
 
+    // A request made while the client waits for another is refused at once:
+    // the server holds the first one open until the second has been tried.
     void secondRequestDuringAWaitIsRefused()
     {
-        HttpScript slow;
-        slow.delayMs = 300;
-        slow.body = "slow";
-        m_server->setReply("/slow", slow);
+        HttpScript held;
+        held.hang = true;
+        m_server->setReply("/slow", held);
+        HttpScript answer;
+        answer.body = "slow";
         HttpClient client;
         qv::core::HttpReply inner;
-        QTimer::singleShot(50, &client, [&] { inner = client.get(url(QStringLiteral("/slow"))); });
+        bool tried = false, busy = false;
+        connect(m_server, &HttpServer::requestReceived, &client, [&] {
+            if (tried) {
+                // The second request reached the server: let both end.
+                m_server->answerHeld(answer);
+                return;
+            }
+            tried = true;
+            // Tried from the first request's wait, once the server holds it.
+            QTimer::singleShot(0, &client, [&] {
+                busy = client.busy();
+                inner = client.get(url(QStringLiteral("/slow")));
+                m_server->answerHeld(answer);
+            });
+        });
         const auto outer = client.get(url(QStringLiteral("/slow")));
-        QVERIFY(outer.ok);
+        QVERIFY(tried);
+        QVERIFY(busy);
+        QVERIFY2(outer.ok, qPrintable(outer.error));
+        QCOMPARE(outer.body, QByteArray("slow"));
         QVERIFY(!inner.ok);
+        QCOMPARE(inner.error, QStringLiteral("Запрос уже выполняется"));
         QCOMPARE(m_server->requests().size(), 1);
     }
 };

@@ -65,6 +65,33 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(ends, 1);
     }
+
+    // A program killed, or ended by a crash, did not exit by itself: its end
+    // is told as -1, never as the clean exit 0.
+    void programEndedBySignalIsNoCleanExit()
+    {
+        QTemporaryDir dir;
+        for (const char *signal : {"KILL", "SEGV", "TERM"}) {
+            const QString script = dir.filePath(QStringLiteral("end.sh"));
+            QFile f(script);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("#!/bin/sh\nulimit -c 0\necho going\nkill -") + signal + " $$\nexit 0\n");
+            f.close();
+            QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            int ends = 0, code = -2;
+            QString output;
+            QVERIFY(qv::core::StartWatchedClean(script, {}, dir.path(),
+                                                [&](int exitCode, const QString &text) {
+                                                    ++ends;
+                                                    code = exitCode;
+                                                    output = text;
+                                                })
+                    > 0);
+            QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 10000);
+            QCOMPARE(code, -1);
+            QCOMPARE(output.trimmed(), QStringLiteral("going"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLauncher)

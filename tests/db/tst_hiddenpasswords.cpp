@@ -132,6 +132,33 @@ private Q_SLOTS:
             }
         }
     }
+
+    // The server quotes the statement in its own character set: an emoji
+    // before the password comes back as "?", so its quote is not a piece of
+    // the statement as sent. Still no part of the password is shown.
+    void serverQuoteThatDiffersFromTheStatement()
+    {
+        const QString escaped = db::EscapeSqlText(kSecret);
+        int differing = 0;
+        for (int filler = 0; filler <= 90; filler += 3) {
+            ScriptedPrompt p;
+            const QString fio = QStringLiteral("\U0001F600") + QString(filler, QLatin1Char('f'));
+            const QString sql = QStringLiteral("UPDATE users SET user_login=\"x\", user_fio ") + db::Sql(fio)
+                                + QStringLiteral(", user_password=") + db::Sql(kSecret) + QStringLiteral(" WHERE user_id=0");
+            QVERIFY(db::ExecQuery(sql) != 0);
+            QCOMPARE(p.messages.size(), 1);
+            const QString &m = p.messages[0];
+            QVERIFY2(m.contains(QStringLiteral("near '")), qPrintable(m));
+            const QString server = m.mid(m.indexOf(QLatin1Char('\r')));
+            differing += server.contains(QStringLiteral("\"?f")) || server.contains(QStringLiteral("\"?,"));
+            for (qsizetype n = 2; n <= escaped.size(); ++n) {
+                QVERIFY2(!m.contains(escaped.left(n)), qPrintable(QString::number(filler) + QLatin1Char(' ') + m));
+                QVERIFY2(!m.contains(kSecret.left(n)), qPrintable(QString::number(filler) + QLatin1Char(' ') + m));
+            }
+        }
+        // The case at hand: the server's quote showed the emoji as "?".
+        QVERIFY(differing > 0);
+    }
 };
 
 QTEST_MAIN(TestHiddenPasswords)

@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 namespace qv::test {
 
@@ -93,8 +94,10 @@ void HttpServer::onReadyRead(QTcpSocket *socket)
             socket->abort();
             return;
         }
-        if (script.hang)
+        if (script.hang) {
+            m_held.append(socket);
             return;
+        }
         if (script.delayMs > 0) {
             QPointer<QTcpSocket> guard(socket);
             QTimer::singleShot(script.delayMs, this, [this, guard, script] {
@@ -104,6 +107,15 @@ void HttpServer::onReadyRead(QTcpSocket *socket)
         } else {
             answer(socket, script);
         }
+    }
+}
+
+void HttpServer::answerHeld(const HttpScript &script)
+{
+    const QList<QPointer<QTcpSocket>> held = std::exchange(m_held, {});
+    for (const QPointer<QTcpSocket> &socket : held) {
+        if (socket)
+            answer(socket, script);
     }
 }
 

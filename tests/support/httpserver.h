@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 
@@ -20,7 +21,7 @@ struct HttpScript {
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers
     QByteArray body;
     int delayMs = 0;   // answer after this delay
-    bool hang = false; // never answer, keep the connection open
+    bool hang = false; // never answer, keep the connection open (see answerHeld)
     bool drop = false; // close the connection without answering
     int trickleMs = 0; // send the headers at once, then the body one byte every trickleMs
 
@@ -60,6 +61,9 @@ public:
     // The answer for paths without one (404 by default).
     void setDefaultReply(const HttpScript &script);
 
+    // Answers with `script` every request that a `hang` reply keeps open.
+    void answerHeld(const HttpScript &script);
+
     QList<HttpRequestRecord> requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
@@ -79,6 +83,7 @@ private:
     HttpScript m_default;
     QList<HttpRequestRecord> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<QPointer<QTcpSocket>> m_held;
 };
 
 } // namespace qv::test

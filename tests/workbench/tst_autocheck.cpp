@@ -301,19 +301,38 @@ private Q_SLOTS:
         m_http->setReply("/search", page("<html>found</html>"));
         launch();
         QCOMPARE(m_check->Links.size(), 250);
-        m_check->setPauseMs(400);
-        QElapsedTimer clock;
-        QList<qint64> at;
-        connect(m_check, &TfrmAutocheck::resourceChecked, this, [&](int) { at << clock.elapsed(); });
-        clock.start();
+        // A pause longer than any test: where the run waits shows in its
+        // timer, and the test ends each pause itself.
+        const int hour = 3600000;
+        m_check->setPauseMs(hour);
+        auto *tmPause = m_check->findChild<QTimer *>(QStringLiteral("tmPause"));
+        QVERIFY(tmPause);
+        auto asked = [this] {
+            int n = 0;
+            for (const auto &r : m_http->requests())
+                n += r.path == "/yandsearch" || r.path == "/search";
+            return n;
+        };
+        // After each checked resource, at the run's next wait: whether it is
+        // the pause, how long it is, and how many engine requests were made.
+        QList<int> pausedAfter, seen;
+        QStringList pauses;
+        connect(m_check, &TfrmAutocheck::resourceChecked, this, [&](int done) {
+            QTimer::singleShot(0, this, [&, done] {
+                seen << done;
+                if (!tmPause->isActive())
+                    return;
+                pausedAfter << done;
+                pauses << QStringLiteral("%1 ms, %2 requests").arg(tmPause->interval()).arg(asked());
+                tmPause->start(0);
+            });
+        });
         m_check->btnAutoCheckStartClick();
-        QCOMPARE(at.size(), 250);
-        QList<int> slow;
-        for (int i = 1; i < at.size(); ++i) {
-            if (at[i] - at[i - 1] >= 380)
-                slow << i;
-        }
-        QCOMPARE(slow, (QList<int>{100, 200}));
+        QTRY_COMPARE(seen.size(), 250);
+        QCOMPARE(pausedAfter, (QList<int>{100, 200}));
+        QCOMPARE(pauses,
+                 (QStringList{QStringLiteral("%1 ms, 200 requests").arg(hour), QStringLiteral("%1 ms, 400 requests").arg(hour)}));
+        QCOMPARE(asked(), 500);
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM gcreglog")), QStringLiteral("250"));
     }
 

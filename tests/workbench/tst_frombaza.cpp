@@ -289,6 +289,33 @@ private slots:
         QCOMPARE(s.storedDate(), kDate);
     }
 
+    // A reply cut inside a character (its last byte missing) is not read:
+    // nothing of it is stored, not even its lines before the cut.
+    void replyCutInsideACharacterIsNotStored()
+    {
+        Setup s;
+        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        ScriptedPrompt p;
+        const QByteArray title = QStringLiteral("Новый").toUtf8();
+        HttpScript cut;
+        cut.body = "1,catalog_name='c-ok.ru'\n2,catalog_name='c-cut.ru',catalog_title='" + title.left(title.size() - 1);
+        cut.addHeader("Content-Type", "text/plain; charset=utf-8");
+        s.server.setReply("/out_catalog.php", cut);
+        s.server.setDefaultReply(Setup::body(""));
+        TfrmFromBaza w(s.ctx);
+        w.show();
+        w.btnUpdateDownload->setEnabled(true);
+        w.btnUpdateDownload->click();
+        const QString unreadable =
+            QStringLiteral("ответ объявлен в кодировке utf-8, но его строка 2 в этой кодировке не читается");
+        QCOMPARE(p.messages, QStringList{"Обновление локальной базы завершено с ошибками. Внесено строк: 0, не внесено "
+                                         "строк: 2\nНичего не внесено: каталоги ("
+                                         + unreadable + QLatin1Char(')')});
+        QVERIFY2(w.lbCatalogs->text().endsWith(QStringLiteral("Причина: ") + unreadable), qPrintable(w.lbCatalogs->text()));
+        QCOMPARE(s.db.scalar("SELECT COUNT(*) FROM catalogs"), QString("0"));
+        QCOMPARE(s.storedDate(), kDate);
+    }
+
     void downloadCanRunAgainWhateverItsOutcome()
     {
         Setup s;

@@ -206,6 +206,93 @@ private Q_SLOTS:
                                  "Запись удалена из базы после того, как вы её открыли. Ваши изменения не записаны.")});
         QCOMPARE(entries(), QStringList{QStringLiteral("42|%1|mine|new-pw").arg(m_p1)});
     }
+
+    // A close by Escape or the close box over a stored entry that the edits
+    // would replace (a generated password only looked at) asks first: "Нет"
+    // closes and keeps the stored entry, "Да" saves the edits. The button
+    // saves without a question, and so does a close that changes nothing.
+    void closingOverAStoredEntryAsks()
+    {
+        ScriptedPrompt p;
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO cauth SET cauth_catalog_id=42, cauth_project_id=%1, "
+                                         "cauth_login='site-login', cauth_password='real-pw'")
+                              .arg(m_p1)));
+        const QString stored = QStringLiteral("42|%1|site-login|real-pw").arg(m_p1);
+        TfrmAuth auth(m_ctx);
+        QStringList seen;
+        QString generated;
+        // Shows the window, chooses "Сгенерировать пароль автоматически" with
+        // the mouse, then closes it by `close`.
+        auto generateThen = [&](std::function<void()> close) {
+            return [&, close](QDialog *) {
+                auth.show();
+                auth.activateWindow();
+                if (!QTest::qWaitForWindowActive(&auth))
+                    seen << QStringLiteral("not active");
+                if (!auth.rbOld->isChecked())
+                    seen << QStringLiteral("not old");
+                QTest::mouseClick(auth.rbAuto, Qt::LeftButton, {}, QPoint(8, auth.rbAuto->height() / 2));
+                generated = auth.edtPassword->text();
+                seen << auth.edtLogin->text();
+                close();
+                seen << (auth.isVisible() ? QStringLiteral("shown") : QStringLiteral("closed"));
+                return auth.result();
+            };
+        };
+        auto escape = [&] {
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : &auth, Qt::Key_Escape);
+        };
+        auto closeBox = [&] { auth.close(); };
+        const QString question = AuthReplaceQuestion();
+
+        // Escape, "Нет": the stored entry stays.
+        p.answers = {false};
+        p.dialogs = {generateThen(escape)};
+        QCOMPARE(auth.tbnAuthClick(), TfrmAuth::NothingSaved);
+        QCOMPARE(seen, (QStringList{QStringLiteral("seo"), QStringLiteral("closed")}));
+        QCOMPARE(p.questions, QStringList{question});
+        QCOMPARE(entries(), QStringList{stored});
+
+        // The close box, "Нет": the same.
+        seen.clear();
+        p.questions.clear();
+        p.answers = {false};
+        p.dialogs = {generateThen(closeBox)};
+        QCOMPARE(auth.tbnAuthClick(), TfrmAuth::NothingSaved);
+        QCOMPARE(seen, (QStringList{QStringLiteral("seo"), QStringLiteral("closed")}));
+        QCOMPARE(p.questions, QStringList{question});
+        QCOMPARE(entries(), QStringList{stored});
+
+        // Escape, "Да": the generated password is stored.
+        seen.clear();
+        p.questions.clear();
+        p.answers = {true};
+        p.dialogs = {generateThen(escape)};
+        QCOMPARE(auth.tbnAuthClick(), TfrmAuth::Saved);
+        QCOMPARE(p.questions, QStringList{question});
+        QCOMPARE(entries(), QStringList{QStringLiteral("42|%1|seo|%2").arg(m_p1).arg(generated)});
+        const QString generatedEntry = entries().value(0);
+
+        // The close box with the stored entry as shown: nothing to ask.
+        p.questions.clear();
+        p.dialogs = {[&](QDialog *) {
+            auth.show();
+            auth.close();
+            return auth.result();
+        }};
+        QCOMPARE(auth.tbnAuthClick(), TfrmAuth::Saved);
+        QVERIFY(p.questions.isEmpty());
+        QCOMPARE(entries(), QStringList{generatedEntry});
+
+        // The button saves what the window shows without a question.
+        seen.clear();
+        p.dialogs = {generateThen([&] { auth.Button1->click(); })};
+        QCOMPARE(auth.tbnAuthClick(), TfrmAuth::SavedToFill);
+        QVERIFY(p.questions.isEmpty());
+        QCOMPARE(entries(), QStringList{QStringLiteral("42|%1|seo|%2").arg(m_p1).arg(generated)});
+        QVERIFY(p.messages.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestPasswordManager)

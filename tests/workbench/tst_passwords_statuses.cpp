@@ -135,6 +135,7 @@ private Q_SLOTS:
             QCOMPARE(auth.edtLogin->text(), QStringLiteral("иван\"o'k"));
             QCOMPARE(auth.edtPassword->text(), QStringLiteral("C:\\ dir\\"));
             auth.edtPassword->setText(QStringLiteral("new"));
+            auth.Button1Click();
         });
         QCOMPARE(m_db->rows(QStringLiteral("SELECT %1_password FROM %1").arg(table)), QStringList{QStringLiteral("new")});
         // Another project keeps its own row for the same resource.
@@ -223,12 +224,16 @@ private Q_SLOTS:
         QCOMPARE(r.value("pwd"), QStringLiteral("new\\pw"));
         QCOMPARE(r.value("title"), title);
 
+        // Closed over the stored entry with another password: saved once the
+        // user says so, the page not filled.
         r.clearPage();
+        r.p.answers = {true};
         r.pressPasswords([&] {
             r.auth->edtPassword->setText(QStringLiteral("closed"));
             r.auth->reject();
             return int(QDialog::Rejected);
         });
+        QCOMPARE(r.p.questions, QStringList{AuthReplaceQuestion()});
         QCOMPARE(r.w.db.scalar(QStringLiteral("SELECT cauth_password FROM cauth")), QStringLiteral("closed"));
         QCOMPARE(r.value("pwd"), QString());
         QVERIFY2(r.p.messages.isEmpty(), qPrintable(r.p.messages.join(QLatin1Char('|'))));

@@ -124,6 +124,13 @@ private Q_SLOTS:
                                         {QStringLiteral("catalog_note"), QStringLiteral("::::")}};
         QCOMPARE(UploadFieldWithSeparator(fields, QStringLiteral("catalog_id")), QStringLiteral("catalog_title"));
         QCOMPARE(UploadFieldWithSeparator(fields.mid(0, 2), QStringLiteral("catalog_id")), QString());
+        // The separator without a blank after it, anywhere in the value.
+        for (const QString &value :
+             {QStringLiteral("a::::b"), QStringLiteral("tail::::"), QStringLiteral("::::head"), QStringLiteral("a:::::b")}) {
+            const QList<UploadField> one{{QStringLiteral("catalog_name"), QStringLiteral("a:::b")},
+                                         {QStringLiteral("catalog_note"), value}};
+            QCOMPARE(UploadFieldWithSeparator(one, QStringLiteral("catalog_id")), QStringLiteral("catalog_note"));
+        }
     }
 
     void refusal()

@@ -786,14 +786,18 @@ private Q_SLOTS:
         r.server.setReply("/get_catalog.php", ok);
         const int id = r.addCatalog(QStringLiteral("up.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("up.example")));
-        const QString forged = QStringLiteral("x\":::: catalog_user_admin=\"1\":::: user_admin=\"1");
-        r.editor().edtCatalogTitle->setText(forged);
-        p.dialogs << sendUpload;
-        r.editor().btnSaveChanges->click();
-        QCOMPARE(p.messages,
-                 QStringList{QStringLiteral("Информация не внесена: значение поля \"catalog_title\" содержит \"::::\".")});
-        QVERIFY(r.server.requests().isEmpty());
-        QCOMPARE(r.column(id, QStringLiteral("catalog_title")), forged);
+        // Wherever the separator stands, with a blank after it or not.
+        for (const QString &forged : {QStringLiteral("x\":::: catalog_user_admin=\"1\":::: user_admin=\"1"),
+                                      QStringLiteral("Заголовок::::"), QStringLiteral("a::::b")}) {
+            p.messages.clear();
+            r.editor().edtCatalogTitle->setText(forged);
+            p.dialogs << sendUpload;
+            r.editor().btnSaveChanges->click();
+            QCOMPARE(p.messages,
+                     QStringList{QStringLiteral("Информация не внесена: значение поля \"catalog_title\" содержит \"::::\".")});
+            QVERIFY(r.server.requests().isEmpty());
+            QCOMPARE(r.column(id, QStringLiteral("catalog_title")), forged);
+        }
     }
 
     void uploadOutcomes_data()

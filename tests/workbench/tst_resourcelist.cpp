@@ -8,6 +8,7 @@
 #include "users/tfrmusers.h"
 #include "workbenchfixture.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QTableView>
@@ -533,6 +534,40 @@ private Q_SLOTS:
         // The status buttons change one cell of the selected item.
         list.setSubItem(list.selectedRow(), SubStatus, QStringLiteral("Проверка (2024-01-01 00:00:00)"));
         QCOMPARE(w.main->lvLinks->model()->index(0, 1).data().toString(), QStringLiteral("Проверка (2024-01-01 00:00:00)"));
+    }
+
+    // Tab brings the focus into the list with no row chosen: Qt makes the
+    // first row current without selecting it. It is selected too, so the row
+    // the buttons act on is the one shown as selected.
+    void rowMadeCurrentByTabIsSelected()
+    {
+        Workbench w;
+        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        ScriptedPrompt p;
+        addCatalog(w, {QStringLiteral("a.example")});
+        addCatalog(w, {QStringLiteral("b.example")});
+        w.ctx.CurrentKind = core::Kind::Catalogs;
+        ResourceList &list = *w.main->resources;
+        QVERIFY(list.fill(rubric(11)));
+        QTableView *lv = w.main->lvLinks;
+        QCOMPARE(list.selectedRow(), -1);
+        QVERIFY(!lv->selectionModel()->hasSelection());
+        w.main->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+        // The widget before the list in the Tab order.
+        QWidget *before = lv->previousInFocusChain();
+        while (before != lv && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+            before = before->previousInFocusChain();
+        QVERIFY(before != lv);
+        before->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(lv->hasFocus());
+        const int current = lv->selectionModel()->currentIndex().row();
+        QVERIFY(current >= 0);
+        QCOMPARE(list.selectedRow(), current);
+        QVERIFY(lv->selectionModel()->isRowSelected(current, QModelIndex()));
+        QCOMPARE(lv->selectionModel()->selectedRows().size(), 1);
     }
 };
 
