@@ -539,7 +539,7 @@ private Q_SLOTS:
     // Tab brings the focus into the list with no row chosen: Qt makes the
     // first row current without selecting it. It is selected too, so the row
     // the buttons act on is the one shown as selected.
-    void rowMadeCurrentByTabIsSelected()
+    void focusArrivingByTabMakesNoRowCurrentUnseen()
     {
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
@@ -563,11 +563,20 @@ private Q_SLOTS:
         QTRY_VERIFY(before->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_VERIFY(lv->hasFocus());
+        // The view would make its first row current without selecting it; the
+        // list keeps it as it was: nothing current, nothing selected, nothing
+        // that a button could act on unseen.
+        QVERIFY(!lv->selectionModel()->currentIndex().isValid());
+        QCOMPARE(list.selectedRow(), -1);
+        QVERIFY(!lv->selectionModel()->hasSelection());
+        QCOMPARE(w.ctx.SelectedResourceId, 0);
+        // A row made current from there is selected with it.
+        QTest::keyClick(lv, Qt::Key_Down);
         const int current = lv->selectionModel()->currentIndex().row();
         QVERIFY(current >= 0);
         QCOMPARE(list.selectedRow(), current);
-        QVERIFY(lv->selectionModel()->isRowSelected(current, QModelIndex()));
         QCOMPARE(lv->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(w.ctx.SelectedResourceId != 0);
     }
 };
 
