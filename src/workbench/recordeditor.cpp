@@ -22,11 +22,13 @@
 #include "workbench/tfrmtobaza.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -134,9 +136,27 @@ void RecordEditor::buildPages()
     v->addStretch(1);
 
     connect(LinkCreate, &QPushButton::clicked, this, &RecordEditor::LinkCreateClick);
+    // Enter in the address adds it, as the button does.
+    connect(edtURLAdd, &QLineEdit::returnPressed, this, &RecordEditor::LinkCreateClick);
     connect(btnSaveChanges, &QPushButton::clicked, this, [this] { btnSaveChangesClick(); });
     connect(vlCatalog, &QTableWidget::cellClicked, this, [this] { vlCatalogSelectCell(); });
     connect(vlCatalog, &QTableWidget::cellChanged, this, [this] { vlCatalogSelectCell(); });
+    vlCatalog->installEventFilter(this);
+}
+
+bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid would take Ctrl+Tab for its next cell; the key changes the
+    // page here as it does everywhere else.
+    if (watched == vlCatalog && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
+            QKeyEvent pageKey(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
+            QCoreApplication::sendEvent(m_main.pcMain, &pageKey);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void RecordEditor::vlCatalogSelectCell() { m_ctx.LinkEditUnsaved = true; }
@@ -190,6 +210,13 @@ void RecordEditor::LinkCreateClick()
         prompt().message(QStringLiteral("В адресе нет имени сайта: ") + typed);
         return;
     }
+    // The site's name, its address and the page's address must each fit their
+    // column: a longer one is refused with the field named, and stays typed.
+    const QString caption = QStringLiteral("URL страницы добавления или регистрации");
+    if (!db::FieldsFit(k->table, {{k->prefix + QStringLiteral("name"), caption + QStringLiteral(" (имя сайта)"), address->name},
+                                  {k->prefix + QStringLiteral("url"), caption + QStringLiteral(" (адрес сайта)"), address->site},
+                                  {k->prefix + QStringLiteral("aurl"), caption, typed}}))
+        return;
     const QString byName = QStringLiteral("SELECT ") + k->prefix + QStringLiteral("id FROM ") + k->table
                            + QStringLiteral(" WHERE ") + k->prefix + QStringLiteral("name=") + db::Sql(address->name);
     bool failed = false;
