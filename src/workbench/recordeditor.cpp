@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -101,6 +102,15 @@ void RecordEditor::buildPages()
     trvSubjects->setObjectName(QStringLiteral("trvSubjects"));
     trvSubjects->setHeaderHidden(true);
     trvSubjects->SetStateRecursion(true);
+    // Eight rubrics stay in sight at the window's default size, a horizontal
+    // scroll bar below them or not.
+    {
+        const auto *probe = new QTreeWidgetItem(trvSubjects, QStringList{QStringLiteral("Раздел")});
+        const int row = trvSubjects->sizeHintForRow(0);
+        delete probe;
+        trvSubjects->setMinimumHeight(8 * row + 2 * trvSubjects->frameWidth()
+                                      + trvSubjects->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, trvSubjects));
+    }
     g->addWidget(trvSubjects, 1, 1);
     g->addWidget(controls::BoldLabel(QStringLiteral("Описание каталога/форума:"), edit), 2, 1);
     edtCatalogTitle = new QLineEdit(QStringLiteral("Название ссылки"), edit);
