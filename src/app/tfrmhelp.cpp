@@ -90,8 +90,15 @@ TfrmGoAd::TfrmGoAd(core::AppContext &ctx, QWidget *parent) : QDialog(parent)
     auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
     close->setObjectName(QStringLiteral("Button1"));
     buttons.insert(QStringLiteral("Button1"), close);
+    close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignRight);
+}
+
+void TfrmGoAd::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    buttons.value(QStringLiteral("Button1"))->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace qv::app

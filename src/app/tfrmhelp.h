@@ -25,6 +25,10 @@ class TfrmGoAd : public QDialog {
 public:
     explicit TfrmGoAd(core::AppContext &ctx, QWidget *parent = nullptr);
     QMap<QString, QPushButton *> buttons;
+
+protected:
+    // The window opens with the focus on "Закрыть": Enter closes it.
+    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace qv::app

@@ -5,6 +5,7 @@
 #include "core/appcontext.h"
 #include "core/prompt.h"
 #include "mainview/mainview.h"
+#include "db/columnlimits.h"
 #include "db/query.h"
 #include "workbench/navigator.h"
 
@@ -271,14 +272,16 @@ void MaterialsNavigation::MenuItem1Click()
     const auto active = activePressRelease();
     if (!active)
         return;
-    const auto answer = prompt().input(QStringLiteral("Переименование названия пресс-релиза для форумов"),
-                                       QStringLiteral("Введите новое название пресс-релиза для форумов:"), active->name);
+    const QString label = QStringLiteral("Введите новое название пресс-релиза для форумов:");
+    const auto answer = prompt().input(QStringLiteral("Переименование названия пресс-релиза для форумов"), label, active->name);
     if (!answer)
         return;
     if (answer->isEmpty()) {
         prompt().message(QStringLiteral("Название пресс-релиза для форумов не должно быть пустым!"));
         return;
     }
+    if (!db::FieldsFit(MaterialTable(MaterialKind::Forum), {{QStringLiteral("fmaterial_name"), label, *answer}}))
+        return;
     if (db::ExecQuery(PressReleaseRenameSql(active->id, m_ctx.CurrentProjectId, *answer)) != 0)
         return;
     const int index = m_main.cbFMaterials->findData(active->id);

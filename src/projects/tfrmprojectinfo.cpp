@@ -69,7 +69,8 @@ TfrmProjectInfo::TfrmProjectInfo(core::AppContext &ctx, mainview::MainView *main
 
     btnProjectInfoSave = new QPushButton(QStringLiteral("Сохранить"), this);
     btnProjectInfoSave->setObjectName(QStringLiteral("btnProjectInfoSave"));
-    btnProjectInfoSave->setAutoDefault(false);
+    // Enter in any field saves, as a click on the button does.
+    btnProjectInfoSave->setDefault(true);
     QFont bold = btnProjectInfoSave->font();
     bold.setBold(true);
     btnProjectInfoSave->setFont(bold);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
@@ -75,6 +76,17 @@ TfrmProjectMaterials::TfrmProjectMaterials(core::AppContext &ctx, mainview::Main
         if (!m_settingTab)
             pcMaterialsChange();
     });
+    // Ctrl+Tab and Ctrl+Shift+Tab go round the tabs from wherever the focus is
+    // in the window (a list box would keep the key to itself): after the last
+    // tab comes the first, before the first the last.
+    const auto stepTab = [this](int step) {
+        const int count = pcMaterials->count();
+        pcMaterials->setCurrentIndex((pcMaterials->currentIndex() + step + count) % count);
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this, [stepTab] { stepTab(1); });
+    for (const QKeySequence &back :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)})
+        connect(new QShortcut(back, this), &QShortcut::activated, this, [stepTab] { stepTab(-1); });
     cbCMaterials->onDropDown = [this] { return cbCMaterialsDropDown(); };
     cbFMaterials->onDropDown = [this] { return cbFMaterialsDropDown(); };
     cbOMaterials->onDropDown = [this] { return cbOMaterialsDropDown(); };
@@ -393,6 +405,11 @@ void TfrmProjectMaterials::createMaterial(const NewMaterial &m)
         return;
     const auto name = askName(m.caption, m.label);
     if (!name)
+        return;
+    // A name too long for its column is refused with the prompt's field named.
+    QString nameColumn = m.table;
+    nameColumn.chop(1);
+    if (!db::FieldsFit(m.table, {{nameColumn + QStringLiteral("_name"), m.label, *name}}))
         return;
     const int projectId = m_ctx.CurrentProjectId;
     bool failed = false;

@@ -291,6 +291,8 @@ private:
         // The name prompt's caption and label.
         QString caption;
         QString label;
+        // The table the material goes to: the typed name must fit its name column.
+        QString table;
         // The statement that finds a material of the typed name in the project.
         std::function<QString(const QString &name, int projectId)> byNameSql;
         // The message when there is one.

@@ -55,6 +55,8 @@ void MaterialLineEdit::holdUserEdit(const QString &text)
 MaterialMemo::MaterialMemo(QWidget *parent, int limit) : QPlainTextEdit(parent), m_limit(limit)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab moves on to the next field, as in every other field of the editor.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &MaterialMemo::followChange);
 }
 

@@ -186,6 +186,7 @@ void TfrmProjectMaterials::btnFMaterialNewClick()
         return;
     createMaterial(NewMaterial{.caption = QStringLiteral("Создание нового объявления"),
                                .label = QStringLiteral("Введите название нового объявления:"),
+                               .table = MaterialTable(MaterialKind::Forum),
                                .byNameSql = pressReleaseByName,
                                .taken = QStringLiteral("Объявление с таким названием уже существует! Придумайте другое название"),
                                .insertSql = [this](const QString &name, int projectId) -> std::optional<QString> {
@@ -211,6 +212,7 @@ void TfrmProjectMaterials::btnFMaterialCopyClick()
     createMaterial(
         NewMaterial{.caption = QStringLiteral("Создание копии пресс-релиза"),
                     .label = QStringLiteral("Введите название копии пресс-оелиза:"),
+                    .table = MaterialTable(MaterialKind::Forum),
                     .byNameSql = pressReleaseByName,
                     .taken = QStringLiteral("Пресс-релиз с таким названием в данном проекте уже существует, нужно "
                                             "придумать другое описание!"),

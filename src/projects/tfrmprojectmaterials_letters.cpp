@@ -86,6 +86,7 @@ void TfrmProjectMaterials::btnOMaterialNewClick()
     createMaterial(NewMaterial{
         .caption = QStringLiteral("Создание нового письма"),
         .label = QStringLiteral("Введите название письма:"),
+        .table = MaterialTable(MaterialKind::Letter),
         .byNameSql = [](const QString &name, int projectId) { return MaterialByNameSql(MaterialKind::Letter, name, projectId); },
         .taken = QStringLiteral("Такое письмо для данного проекта есть, нужно придумать другое описание!"),
         .insertSql = [](const QString &name, int projectId) -> std::optional<QString> { return LetterNewSql(name, projectId); },

@@ -323,6 +323,7 @@ TfrmProjectMaterials::siteMaterial(std::function<std::optional<QString>(const QS
     NewMaterial m;
     m.caption = QStringLiteral("Создание нового описания");
     m.label = QStringLiteral("Введите название нового описания сайта:");
+    m.table = MaterialTable(MaterialKind::Site);
     m.byNameSql = [](const QString &name, int projectId) { return MaterialByNameSql(MaterialKind::Site, name, projectId); };
     m.taken = QString::fromUtf8(kNameTaken);
     m.insertSql = std::move(insertSql);

@@ -188,6 +188,7 @@ void TfrmProjectMaterials::btnSMaterialNewClick()
         return;
     createMaterial(NewMaterial{.caption = QStringLiteral("Добавления новой версии"),
                                .label = QStringLiteral("Введите название новой версии:"),
+                               .table = QStringLiteral("smaterials"),
                                .byNameSql = SoftwareByNameSql,
                                .taken = QString::fromUtf8(kNameTaken),
                                .insertSql = [](const QString &name, int projectId) -> std::optional<QString> {

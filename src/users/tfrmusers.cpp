@@ -44,6 +44,9 @@ TfrmUsers::TfrmUsers(core::AppContext &ctx, TfrmUserEdit *editor, QWidget *paren
                               QStringLiteral("email пользователя")});
     layout->addWidget(lvUsers);
     controls::ElideHeaderCaptions(lvUsers->header());
+    // No column starts narrower than its caption.
+    for (int c = 0; c < lvUsers->columnCount(); ++c)
+        lvUsers->setColumnWidth(c, qMax(lvUsers->columnWidth(c), lvUsers->header()->sectionSizeHint(c)));
     resize(720, 360);
 
     connect(tbUserAdd, &QToolButton::clicked, this, &TfrmUsers::tbUserAddClick);

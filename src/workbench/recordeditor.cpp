@@ -22,11 +22,13 @@
 #include "workbench/tfrmtobaza.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -99,6 +102,15 @@ void RecordEditor::buildPages()
     trvSubjects->setObjectName(QStringLiteral("trvSubjects"));
     trvSubjects->setHeaderHidden(true);
     trvSubjects->SetStateRecursion(true);
+    // Eight rubrics stay in sight at the window's default size, a horizontal
+    // scroll bar below them or not.
+    {
+        const auto *probe = new QTreeWidgetItem(trvSubjects, QStringList{QStringLiteral("Раздел")});
+        const int row = trvSubjects->sizeHintForRow(0);
+        delete probe;
+        trvSubjects->setMinimumHeight(8 * row + 2 * trvSubjects->frameWidth()
+                                      + trvSubjects->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, trvSubjects));
+    }
     g->addWidget(trvSubjects, 1, 1);
     g->addWidget(controls::BoldLabel(QStringLiteral("Описание каталога/форума:"), edit), 2, 1);
     edtCatalogTitle = new QLineEdit(QStringLiteral("Название ссылки"), edit);
@@ -134,9 +146,27 @@ void RecordEditor::buildPages()
     v->addStretch(1);
 
     connect(LinkCreate, &QPushButton::clicked, this, &RecordEditor::LinkCreateClick);
+    // Enter in the address adds it, as the button does.
+    connect(edtURLAdd, &QLineEdit::returnPressed, this, &RecordEditor::LinkCreateClick);
     connect(btnSaveChanges, &QPushButton::clicked, this, [this] { btnSaveChangesClick(); });
     connect(vlCatalog, &QTableWidget::cellClicked, this, [this] { vlCatalogSelectCell(); });
     connect(vlCatalog, &QTableWidget::cellChanged, this, [this] { vlCatalogSelectCell(); });
+    vlCatalog->installEventFilter(this);
+}
+
+bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid would take Ctrl+Tab for its next cell; the key changes the
+    // page here as it does everywhere else.
+    if (watched == vlCatalog && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
+            QKeyEvent pageKey(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
+            QCoreApplication::sendEvent(m_main.pcMain, &pageKey);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void RecordEditor::vlCatalogSelectCell() { m_ctx.LinkEditUnsaved = true; }
@@ -190,6 +220,13 @@ void RecordEditor::LinkCreateClick()
         prompt().message(QStringLiteral("В адресе нет имени сайта: ") + typed);
         return;
     }
+    // The site's name, its address and the page's address must each fit their
+    // column: a longer one is refused with the field named, and stays typed.
+    const QString caption = QStringLiteral("URL страницы добавления или регистрации");
+    if (!db::FieldsFit(k->table, {{k->prefix + QStringLiteral("name"), caption + QStringLiteral(" (имя сайта)"), address->name},
+                                  {k->prefix + QStringLiteral("url"), caption + QStringLiteral(" (адрес сайта)"), address->site},
+                                  {k->prefix + QStringLiteral("aurl"), caption, typed}}))
+        return;
     const QString byName = QStringLiteral("SELECT ") + k->prefix + QStringLiteral("id FROM ") + k->table
                            + QStringLiteral(" WHERE ") + k->prefix + QStringLiteral("name=") + db::Sql(address->name);
     bool failed = false;

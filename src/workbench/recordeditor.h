@@ -72,6 +72,10 @@ public:
     // The id of the record the edit page holds (0: none).
     int loadedId() const { return m_loaded.id; }
 
+protected:
+    // Ctrl+Tab and Ctrl+Shift+Tab in the grid change the page.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Loaded {
         int id = 0;

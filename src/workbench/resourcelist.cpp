@@ -44,6 +44,9 @@ ResourceList::ResourceList(mainview::MainView &main, core::AppContext &ctx) : QO
     } widths[] = {{1, 130}, {2, 120}, {3, 80}, {7, 70}, {8, 70}};
     for (const auto &w : widths)
         lv->setColumnWidth(w.column, w.width);
+    // No column starts narrower than its caption.
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        lv->setColumnWidth(c, qMax(lv->columnWidth(c), header->sectionSizeHint(c)));
     connect(header, &QHeaderView::sectionClicked, this, &ResourceList::lvLinksColumnClick);
 
     // Tab and Shift+Tab leave the list, and Ctrl+Tab reaches the page tabs,

@@ -76,7 +76,8 @@ TfrmFilter::TfrmFilter(core::AppContext &ctx, mainview::MainView *main, QWidget 
     QFont bold = btnFilterSave->font();
     bold.setBold(true);
     btnFilterSave->setFont(bold);
-    btnFilterSave->setAutoDefault(false);
+    // Enter in any control saves, as a click on the button does.
+    btnFilterSave->setDefault(true);
     grid->addWidget(btnFilterSave, r, 0, 1, 2, Qt::AlignHCenter);
     connect(btnFilterSave, &QPushButton::clicked, this, [this] { btnFilterSaveClick(); });
 }

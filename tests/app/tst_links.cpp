@@ -7,6 +7,7 @@
 #include "support/scriptedprompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QPointer>
@@ -103,6 +104,22 @@ private Q_SLOTS:
         p.dialogs = {[](QDialog *) { return 1; }};
         m_program.mainWindow->lbAdLinkClick();
         QCOMPARE(p.dialogsShown, QStringList{QStringLiteral("frmHelp")});
+    }
+
+    // The exit window opens with the focus on "Закрыть": Enter closes it and
+    // opens no page.
+    void exitWindowClosesOnEnter()
+    {
+        ScriptedPrompt p;
+        app::TfrmGoAd *w = m_program.windows.frmGoAd;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->buttons.value(QStringLiteral("Button1"))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QVERIFY(p.openedUrls.isEmpty());
     }
 
     // "<< Редактировать" and "Авто-проверка" have no command of their own: a

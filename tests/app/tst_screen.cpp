@@ -1,15 +1,22 @@
 // The default sizes as a real screen shows them: an X display (Xvfb) with a
 // window manager (openbox) that draws title bars in its own font, started by
 // this test itself. At their default sizes the main window's tool bar shows
-// every item, the materials editor every tab whole, and every window and
+// every item, the materials editor every tab whole, the lists their captions
+// whole, the record editor's rubric tree eight rows, the upload question its
+// heading without a gap, and every window and
 // dialog its whole title.
 #include "app/program.h"
 #include "app/tfrmmain.h"
 #include "core/prompt.h"
+#include "controls/tmirztreeview.h"
 #include "projects/tfrmprojectmaterials.h"
+#include "users/tfrmusers.h"
+#include "workbench/recordeditor.h"
+#include "workbench/tfrmtobaza.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +25,8 @@
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -209,6 +218,74 @@ QString titleCut(QWidget *w)
     return QString();
 }
 
+// Those of `captions` that a section of `header` shows shortened ("…"): the
+// caption is wider than the room the style gives its label.
+QStringList cutCaptions(QHeaderView *header, const QStringList &captions)
+{
+    QStringList cut;
+    QAbstractItemModel *model = header->model();
+    for (int c = 0; c < header->count(); ++c) {
+        const QString text = model->headerData(c, header->orientation()).toString();
+        if (!captions.contains(text))
+            continue;
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, header->sectionSize(c), header->height());
+        option.section = c;
+        option.text = text;
+        option.textAlignment = header->defaultAlignment();
+        const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        const int needed = header->fontMetrics().horizontalAdvance(text);
+        if (needed > label.width())
+            cut << QStringLiteral("\"%1\" is cut (%2 of %3 pixels)").arg(text).arg(label.width()).arg(needed);
+    }
+    return cut;
+}
+
+// The widest run of background between two inked pixels of one text line of
+// `w` as the screen shows it (the background is the colour of its corner).
+int widestGapInALine(QWidget *w)
+{
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    const QImage image = w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+    const QRgb background = image.pixel(0, 0);
+    const auto inked = [&](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return qAbs(qRed(c) - qRed(background)) + qAbs(qGreen(c) - qGreen(background)) + qAbs(qBlue(c) - qBlue(background)) > 96;
+    };
+    const auto rowInked = [&](int y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (inked(x, y))
+                return true;
+        }
+        return false;
+    };
+    int widest = 0;
+    int y = 0;
+    while (y < image.height()) {
+        // One line of text: the inked rows one after another.
+        int top = y;
+        while (top < image.height() && !rowInked(top))
+            ++top;
+        int bottom = top;
+        while (bottom < image.height() && rowInked(bottom))
+            ++bottom;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            bool any = false;
+            for (int row = top; row < bottom && !any; ++row)
+                any = inked(x, row);
+            if (!any)
+                continue;
+            if (last >= 0)
+                widest = qMax(widest, x - last - 1);
+            last = x;
+        }
+        y = bottom + 1;
+    }
+    return widest;
+}
+
 struct TabBarAccess : QTabBar {
     using QTabBar::initStyleOption;
 };
@@ -308,6 +385,68 @@ private Q_SLOTS:
         qv::core::InteractivePrompt().input(QStringLiteral("Добавление нового фильтра"),
                                             QStringLiteral("Введите название нового фильтра"), QString());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    // At the default sizes the captions of the resource list and of the users
+    // list stand whole.
+    void listCaptionsShowWhole()
+    {
+        QTableView *links = main().lvLinks;
+        QTRY_VERIFY(links->isVisible());
+        QStringList cut =
+            cutCaptions(links->horizontalHeader(), {QStringLiteral("Авто-проверка регистрации (Яндекс, Гугл)"),
+                                                    QStringLiteral("Обратная ссылка"), QStringLiteral("Тип ссылок")});
+        qv::users::TfrmUsers *users = m_program->windows.frmUsers;
+        users->show();
+        QVERIFY(framed(users));
+        cut << cutCaptions(users->lvUsers->header(), {QStringLiteral("Активность пользователя")});
+        users->hide();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // The record editor's rubric tree shows at least eight rows at the main
+    // window's default size.
+    void theRubricTreeShowsEightRows()
+    {
+        QTabWidget *pages = main().pcMain;
+        qv::controls::TmirzTreeView *tree = main().records->trvSubjects;
+        for (int i = 0; i < 20; ++i)
+            tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Раздел %1").arg(i)}));
+        {
+            // The page alone, without a record to load.
+            const QSignalBlocker quiet(pages);
+            pages->setCurrentIndex(1);
+        }
+        QTRY_VERIFY(tree->isVisible());
+        QTest::qWait(50);
+        int shown = 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            if (tree->viewport()->rect().contains(tree->visualItemRect(tree->topLevelItem(i))))
+                ++shown;
+        }
+        tree->clear();
+        {
+            const QSignalBlocker quiet(pages);
+            pages->setCurrentIndex(0);
+        }
+        QVERIFY2(shown >= 8, qPrintable(QStringLiteral("%1 rows in %2 pixels").arg(shown).arg(tree->viewport()->height())));
+    }
+
+    // The upload question's heading has no gap inside a line: no more room
+    // between two words than a few blanks take.
+    void theUploadHeadingHasNoGap()
+    {
+        qv::workbench::TfrmToBaza *question = m_program->windows.frmToBaza;
+        question->show();
+        QVERIFY(framed(question));
+        // The heading is the window's first label.
+        QLabel *heading = question->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).value(0);
+        QVERIFY(heading);
+        QTest::qWait(100);
+        const int gap = widestGapInALine(heading);
+        const int blank = heading->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        question->hide();
+        QVERIFY2(gap <= 3 * blank, qPrintable(QStringLiteral("a gap of %1 pixels (a blank is %2)").arg(gap).arg(blank)));
     }
 
     void cleanupTestCase() { m_program.reset(); }

@@ -11,6 +11,7 @@
 #include "support/testdb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QLabel>
@@ -745,6 +746,97 @@ private Q_SLOTS:
         QTest::mouseClick(ed().btnCMaterialSave, Qt::LeftButton);
         QCOMPARE(p.messages.size(), 1);
         QCOMPARE(one(QStringLiteral("SELECT CHAR_LENGTH(cmaterial_description)") + where), QStringLiteral("40000"));
+    }
+
+    // Tab leaves a description field without writing into it; Ctrl+Tab and
+    // Ctrl+Shift+Tab walk the tabs round in both directions, wherever the
+    // focus is in the editor.
+    void keysWalkTheFieldsAndTheTabs()
+    {
+        ScriptedPrompt p;
+        b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Версия"), m_a);
+        b().main->materials->N2Click();
+        ed().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ed()));
+        const auto focused = [this]() -> QWidget * {
+            QWidget *f = QApplication::focusWidget();
+            return f && f->window() == &ed() ? f : nullptr;
+        };
+        for (MaterialMemo *memo : {ed().memDescription_2, ed().memDescription250_2}) {
+            memo->setFocus();
+            const QString text = memo->toPlainText();
+            QTest::keyClick(memo, Qt::Key_Tab);
+            QCOMPARE(memo->toPlainText(), text);
+            QVERIFY2(focused() && focused() != memo, qPrintable(memo->objectName()));
+        }
+        QVERIFY(!ed().MaterialChanged);
+
+        QList<int> seen;
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(focused());
+            QTest::keyClick(focused(), Qt::Key_Tab, Qt::ControlModifier);
+            seen << ed().pcMaterials->currentIndex();
+        }
+        QCOMPARE(seen, (QList<int>{2, 3, 0, 1}));
+        seen.clear();
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(focused());
+            QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            seen << ed().pcMaterials->currentIndex();
+        }
+        QCOMPARE(seen, (QList<int>{0, 3, 2, 1}));
+        // From the last field of the last tab too.
+        ed().pcMaterials->setCurrentIndex(TfrmProjectMaterials::LetterTab);
+        ed().memBody->setFocus();
+        QTest::keyClick(ed().memBody, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(ed().pcMaterials->currentIndex(), int(TfrmProjectMaterials::SoftTab));
+        QVERIFY(p.messages.isEmpty());
+        QVERIFY(p.questions.isEmpty());
+    }
+
+    // A new material's name and a copy's name longer than the name column
+    // are refused with the prompt's field and the limit named: nothing is
+    // written, the fields on screen stay as they were.
+    void tooLongNamesAreRefused()
+    {
+        ScriptedPrompt p;
+        b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Версия"), m_a);
+        b().main->materials->N2Click();
+        const QString longName(256, QChar(0x0436));
+        const auto tooLong = [](const QString &label) {
+            return QStringLiteral("Текст в поле \"%1\" слишком длинный: база данных хранит в нём не больше 255 символов. "
+                                  "Сократите текст; ничего не записано.")
+                .arg(label);
+        };
+        const QString counts =
+            QStringLiteral("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM cmaterials), (SELECT COUNT(*) FROM "
+                           "fmaterials), (SELECT COUNT(*) FROM omaterials), (SELECT COUNT(*) FROM smaterials))");
+        const QString before = one(counts);
+        const QList<std::pair<QPushButton *, QString>> buttons = {
+            {ed().btnCMaterialNew, QStringLiteral("Введите название нового описания сайта")},
+            {ed().btnCmaterialCopy, QStringLiteral("Введите название нового описания сайта")},
+            {ed().btnFMaterialNew, QStringLiteral("Введите название нового объявления")},
+            {ed().btnFMaterialCopy, QStringLiteral("Введите название копии пресс-оелиза")},
+            {ed().btnOMaterialNew, QStringLiteral("Введите название письма")},
+        };
+        for (const auto &[button, label] : buttons) {
+            p.messages.clear();
+            p.inputs = {longName};
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY2(p.inputs.isEmpty(), qPrintable(button->objectName()));
+            QCOMPARE(p.messages, QStringList{tooLong(label)});
+            QCOMPARE(one(counts), before);
+        }
+        // A software version, from the main window's "Новое" on the soft branch.
+        p.messages.clear();
+        p.inputs = {longName};
+        b().ctx.CurrentKind = core::Kind::Soft;
+        QTest::mouseClick(b().main->tbMaterialNew, Qt::LeftButton);
+        QVERIFY(p.inputs.isEmpty());
+        QCOMPARE(p.messages, QStringList{tooLong(QStringLiteral("Введите название новой версии"))});
+        QCOMPARE(one(counts), before);
+        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("исходный"));
+        QVERIFY(!ed().MaterialChanged);
     }
 
     // The press release and the letter check their rows the same way.

@@ -180,6 +180,25 @@ private Q_SLOTS:
         QCOMPARE(p.inputCaptions.size(), 4);
     }
 
+    // A new name longer than the name column is refused with the field and
+    // the limit named; the press release keeps its name everywhere.
+    void renameRefusesATooLongName()
+    {
+        ScriptedPrompt p;
+        chooseActive(b().main->cbFMaterials, 1);
+        selectForumsChild();
+        p.inputs = {QString(256, QChar(0x0436))};
+        nav().MenuItem1->trigger();
+        QVERIFY(p.inputs.isEmpty());
+        QCOMPARE(p.messages, QStringList{QStringLiteral("Текст в поле \"Введите новое название пресс-релиза для форумов\" "
+                                                        "слишком длинный: база данных хранит в нём не больше 255 символов. "
+                                                        "Сократите текст; ничего не записано.")});
+        QCOMPARE(one(QStringLiteral("SELECT fmaterial_name FROM fmaterials WHERE fmaterial_id=") + QString::number(m_f2)),
+                 QStringLiteral("Пресс 2"));
+        QCOMPARE(comboItems(b().main->cbFMaterials), (QStringList{QStringLiteral("Пресс 1"), QStringLiteral("Пресс 2")}));
+        QCOMPARE(b().ctx.CurrentMaterialName, QStringLiteral("Пресс 2"));
+    }
+
     void deleteTheActivePressRelease()
     {
         ScriptedPrompt p;

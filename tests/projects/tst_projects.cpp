@@ -259,6 +259,35 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
     }
 
+    // Enter in a field saves as "Сохранить" does.
+    void enterSaves()
+    {
+        Bench b;
+        ScriptedPrompt p;
+        int result = -1;
+        p.dialogs = {[&](QDialog *d) {
+            auto *w = qobject_cast<projects::TfrmProjectInfo *>(d);
+            w->setResult(-1);
+            w->show();
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                return -2;
+            w->edtProjectName->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Keys"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("http://keys.example"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            result = w->result();
+            w->hide();
+            return result;
+        }};
+        b.main->projects->tbnProjectNewClick();
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(db().rows(QStringLiteral("SELECT project_url FROM projects WHERE project_name='Keys'")),
+                 QStringList{QStringLiteral("http://keys.example")});
+        QVERIFY(p.messages.isEmpty());
+    }
+
     void badInputKeepsTheWindowOpen()
     {
         Bench b;

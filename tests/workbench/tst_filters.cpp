@@ -13,6 +13,7 @@
 #include "support/secondcopy.h"
 #include "workbenchfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -362,6 +363,54 @@ private Q_SLOTS:
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Ошибка в запросе:UPDATE cfilters SET")));
         QCOMPARE(w.editor->sePR->value(), 6);
         QCOMPARE(w.db.scalar(QStringLiteral("SELECT cfilter_pr FROM cfilters")), QStringLiteral("-1"));
+    }
+
+    // Enter in a control saves as the button does: typed in the TIC box, or
+    // pressed on a list after choosing its value with the arrows.
+    void enterSaves()
+    {
+        FilterBench w;
+        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        ScriptedPrompt p;
+        const KindNames k = kindNames(QStringLiteral("catalogs"));
+        w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Клавиши', cfilter_tic='10', cfilter_pr='3'"));
+        auto edit = [&](const std::function<void(TfrmFilter *)> &keys) {
+            click(w, w.filterNode(TopCatalogs, QStringLiteral("Клавиши")));
+            p.dialogs = {[&](QDialog *d) {
+                auto *f = qobject_cast<TfrmFilter *>(d);
+                f->setResult(-1);
+                f->show();
+                f->activateWindow();
+                if (!QTest::qWaitForWindowActive(f))
+                    return -2;
+                keys(f);
+                const int result = f->result();
+                f->hide();
+                return result;
+            }};
+            w.main->filters->miFilterEditClick();
+        };
+        int seen = 0;
+        edit([&](TfrmFilter *f) {
+            f->seTIC->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            seen = f->result();
+        });
+        QCOMPARE(seen, int(QDialog::Accepted));
+        QCOMPARE(w.stored(k, QStringLiteral("Клавиши")), QStringLiteral("25|3||||"));
+
+        edit([&](TfrmFilter *f) {
+            f->cbBURL->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+            seen = f->result();
+        });
+        QCOMPARE(seen, int(QDialog::Accepted));
+        QVERIFY(w.stored(k, QStringLiteral("Клавиши")) != QStringLiteral("25|3||||"));
+        QVERIFY(w.stored(k, QStringLiteral("Клавиши")).startsWith(QStringLiteral("25|3|")));
+        QVERIFY(p.messages.isEmpty());
     }
 
     // The editor saves the row it loaded, by its id, while that row still

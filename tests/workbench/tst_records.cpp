@@ -247,6 +247,60 @@ private Q_SLOTS:
         QCOMPARE(p.messages, QStringList{QStringLiteral("Ресурс \"new.example\" уже есть в базе: открыта его запись.")});
     }
 
+    // Enter in the address runs "Добавить в базу"; from the record's grid
+    // Ctrl+Tab and Ctrl+Shift+Tab change the page instead of the cell.
+    void keysAddAndLeaveTheGrid()
+    {
+        Records r;
+        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        ScriptedPrompt p;
+        RecordEditor &e = r.editor();
+        r.clickTab(2);
+        e.edtURLAdd->setFocus();
+        QTest::keyClicks(e.edtURLAdd, QStringLiteral("keys.example/add.php"));
+        QTest::keyClick(e.edtURLAdd, Qt::Key_Return);
+        const int id =
+            r.w->db.scalar(QStringLiteral("SELECT catalog_id FROM catalogs WHERE catalog_name='keys.example'")).toInt();
+        QVERIFY(id > 0);
+        QCOMPARE(r.w->main->pcMain->currentIndex(), 1);
+        QCOMPARE(e.loadedId(), id);
+
+        e.vlCatalog->setFocus();
+        e.vlCatalog->setCurrentCell(0, 1);
+        QTest::keyClick(e.vlCatalog, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(r.w->main->pcMain->currentIndex(), 0);
+        QCOMPARE(e.vlCatalog->currentRow(), 0);
+        r.clickTab(1);
+        QCOMPARE(e.loadedId(), id);
+        e.vlCatalog->setFocus();
+        e.vlCatalog->setCurrentCell(0, 1);
+        QTest::keyClick(e.vlCatalog, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(r.w->main->pcMain->currentIndex(), 2);
+        QCOMPARE(e.vlCatalog->currentRow(), 0);
+        QVERIFY(p.messages.isEmpty());
+        QVERIFY(p.questions.isEmpty());
+    }
+
+    // A site name longer than its column is refused with the field and the
+    // limit named: no record is written, the address stays typed.
+    void tooLongSiteNameIsRefused()
+    {
+        Records r;
+        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        ScriptedPrompt p;
+        RecordEditor &e = r.editor();
+        r.clickTab(2);
+        const QString address = QStringLiteral("http://") + QString(300, QLatin1Char('x')) + QStringLiteral(".example/add.php");
+        e.edtURLAdd->setText(address);
+        QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
+        QCOMPARE(p.messages,
+                 QStringList{qv::test::tooLongName(QStringLiteral("URL страницы добавления или регистрации (имя сайта)"))});
+        QCOMPARE(r.w->db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalogs WHERE catalog_name LIKE 'xxx%'")),
+                 QStringLiteral("0"));
+        QCOMPARE(e.edtURLAdd->text(), address);
+        QCOMPARE(r.w->main->pcMain->currentIndex(), 2);
+    }
+
     // "Добавить в базу" makes the new record the selected resource: the
     // caption names it, the old row is no longer current, the status goes to
     // it, the grid opens at its first row; the list shown holds it as its
