@@ -148,7 +148,6 @@ int main(int argc, char **argv)
         model.sortColumn(2);
         sortNameAgain.push_back(t.nsecsElapsed());
     }
-    session.close();
 
     const double rawMs = bench::medianMs(raw), fillMs = bench::medianMs(fill);
     out(QStringLiteral("rows listed: %1 (rows streamed raw: %2 over 3 statements), median of %3 runs")
