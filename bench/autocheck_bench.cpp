@@ -10,7 +10,6 @@
 #include "benchsupport.h"
 #include "core/appcontext.h"
 #include "core/http.h"
-#include "core/prompt.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "support/httpserver.h"
@@ -18,31 +17,17 @@
 #include "workbench/tfrmautocheck.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 using namespace qv;
 using bench::out;
 using bench::run;
-using bench::Server;
 
 namespace {
-
-class StderrPrompt : public core::InteractivePrompt {
-public:
-    void message(const QString &text, core::MessageIcon) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool question(const QString &) override { return false; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    bool openUrl(const QUrl &) override { return false; }
-    int exec(QDialog *) override { return 0; }
-};
 
 // A result page of about 30 KB; every other one says nothing was found, in
 // windows-1251 without a declared charset.
@@ -78,82 +63,70 @@ void queueAnswers(test::HttpServer &http, int n)
     }
 }
 
+// `n` catalogs; `links` gets the "name=id" list the window checks.
+bool createResources(int n, QStringList *links)
+{
+    QString rows = QStringLiteral("INSERT INTO catalogs (catalog_id, catalog_name) VALUES ");
+    for (int id = 1; id <= n; ++id) {
+        rows += (id > 1 ? QStringLiteral(",") : QString()) + QStringLiteral("(%1,'r%1.example')").arg(id);
+        *links << QStringLiteral("r%1.example=%1").arg(id);
+    }
+    return run(rows);
+}
+
+// The same requests and writes as the window's run, bare and in sequence;
+// their time in milliseconds.
+double bareRun(test::HttpServer &http, const core::AppContext &ctx, int n)
+{
+    run(QStringLiteral("DELETE FROM gcreglog"));
+    queueAnswers(http, n);
+    core::HttpClient client;
+    const QString stamp = QStringLiteral("2026-01-01 00:00:00");
+    QElapsedTimer t;
+    t.start();
+    for (int i = 1; i <= n; ++i) {
+        const QString resource = QStringLiteral("r%1.example").arg(i);
+        const auto y = client.get(
+            ctx.searchUrl(QStringLiteral("yandex"), workbench::YandexSearchPath(QStringLiteral("site.example"), resource)));
+        const auto g = client.get(
+            ctx.searchUrl(QStringLiteral("google"), workbench::GoogleSearchPath(QStringLiteral("site.example"), resource)));
+        const bool found = !workbench::YandexFoundNothing(core::DecodeHtmlPage(y.body, y.contentType));
+        const bool gFound = !workbench::GoogleFoundNothing(core::DecodeHtmlPage(g.body, g.contentType));
+        run(QStringLiteral("INSERT INTO gcreglog SET gcrl_catalog_id=%1, gcrl_project_id=1, gcrl_yandex=%2, gcrl_google=%3, "
+                           "gcrl_status='%4', gcrl_DateTime='%5'")
+                .arg(i)
+                .arg(found ? 1 : 0)
+                .arg(gFound ? 1 : 0)
+                .arg(found || gFound ? 1 : 0)
+                .arg(stamp));
+    }
+    return bench::ms(t.nsecsElapsed());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     bench::prepareDisplay();
     QApplication app(argc, argv);
-    QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Auto-check benchmark"));
-    cli.addHelpOption();
-    QCommandLineOption countOpt(QStringLiteral("resources"), QStringLiteral("Resources."), QStringLiteral("N"),
-                                QStringLiteral("1000"));
-    QCommandLineOption hostOpt(QStringLiteral("host"), QStringLiteral("Server host (default: a private server)."),
-                               QStringLiteral("host"));
-    QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("port"),
-                               QStringLiteral("3306"));
-    QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("User."), QStringLiteral("user"), QStringLiteral("qvtest"));
-    QCommandLineOption passOpt(QStringLiteral("password"), QStringLiteral("Password."), QStringLiteral("password"),
-                               QStringLiteral("qvtest"));
-    cli.addOptions({countOpt, hostOpt, portOpt, userOpt, passOpt});
-    cli.process(app);
-    const int n = qMax(1, cli.value(countOpt).toInt());
-
-    StderrPrompt prompt;
-    core::setPrompt(&prompt);
-    Server server;
-    QString host = cli.value(hostOpt);
-    int port = cli.value(portOpt).toInt();
-    if (host.isEmpty()) {
-        if (!server.start()) {
-            std::fprintf(stderr, "could not start a private server\n");
-            return 1;
-        }
-        host = QStringLiteral("127.0.0.1");
-        port = server.port;
-    }
-    auto *conn = new db::Database;
-    db::setDbConnection(conn);
-    if (!conn->create() || !conn->connect(host, cli.value(userOpt), cli.value(passOpt), static_cast<unsigned>(port))) {
-        std::fprintf(stderr, "cannot connect to %s:%d: %s\n", qPrintable(host), port, qPrintable(conn->errorText()));
+    bench::Session session(QStringLiteral("Auto-check benchmark"), QStringLiteral("resources"), QStringLiteral("Resources."),
+                           1000);
+    if (!session.open(app))
         return 1;
-    }
-    const QString name = QStringLiteral("qv_bench_ac_%1").arg(QCoreApplication::applicationPid());
-    auto drop = [&] { run(QStringLiteral("DROP DATABASE IF EXISTS ") + name); };
-    if (!run(QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" CHARACTER SET utf8mb4")) || !conn->selectDatabase(name)
-        || !bench::createSchema()) {
-        drop();
-        return 1;
-    }
+    const int n = session.count();
     QStringList links;
-    {
-        QString rows = QStringLiteral("INSERT INTO catalogs (catalog_id, catalog_name) VALUES ");
-        for (int id = 1; id <= n; ++id) {
-            rows += (id > 1 ? QStringLiteral(",") : QString()) + QStringLiteral("(%1,'r%1.example')").arg(id);
-            links << QStringLiteral("r%1.example=%1").arg(id);
-        }
-        if (!run(rows)) {
-            drop();
-            return 1;
-        }
-    }
+    if (session.createDatabase(QStringLiteral("qv_bench_ac")).isEmpty() || !createResources(n, &links))
+        return 1;
 
     test::HttpServer http;
     if (!http.listen())
         return 1;
     test::HttpScript empty;
     http.setDefaultReply(empty);
-    QTemporaryDir dir;
     core::AppContext ctx;
-    ctx.AppDir = dir.path() + QLatin1Char('/');
-    {
-        QFile ini(ctx.configPath());
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write(("[Hosts]\nmaker=" + http.baseUrl() + "\nyandex=" + http.baseUrl() + "\ngoogle=" + http.baseUrl() + "\n")
-                          .toUtf8());
-    }
-    ctx.ConfigIni.open(ctx.configPath());
+    bench::ProgramFolder folder;
+    folder.prepare(
+        ctx, ("[Hosts]\nmaker=" + http.baseUrl() + "\nyandex=" + http.baseUrl() + "\ngoogle=" + http.baseUrl() + "\n").toUtf8());
 
     // The run through the window, with a tick every 5 ms to see the event
     // loop's longest stall.
@@ -175,38 +148,14 @@ int main(int argc, char **argv)
     ticker.start();
     check.btnAutoCheckStartClick();
     ticker.stop();
-    const double runMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    const double runMs = bench::ms(t.nsecsElapsed());
     const QString written = bench::scalar(QStringLiteral("SELECT COUNT(*) FROM gcreglog"));
     out(QStringLiteral("auto-check of %1 resources: %2 ms (%3 rows)").arg(n).arg(runMs, 0, 'f', 0).arg(written));
     out(QStringLiteral("longest event-loop stall: %1 ms").arg(qMax<qint64>(0, longest - 5)));
 
-    // The same requests and writes, bare and in sequence.
-    run(QStringLiteral("DELETE FROM gcreglog"));
-    queueAnswers(http, n);
-    core::HttpClient client;
-    const QString stamp = QStringLiteral("2026-01-01 00:00:00");
-    t.restart();
-    for (int i = 1; i <= n; ++i) {
-        const QString resource = QStringLiteral("r%1.example").arg(i);
-        const auto y = client.get(
-            ctx.searchUrl(QStringLiteral("yandex"), workbench::YandexSearchPath(QStringLiteral("site.example"), resource)));
-        const auto g = client.get(
-            ctx.searchUrl(QStringLiteral("google"), workbench::GoogleSearchPath(QStringLiteral("site.example"), resource)));
-        const bool found = !workbench::YandexFoundNothing(core::DecodeHtmlPage(y.body, y.contentType));
-        const bool gFound = !workbench::GoogleFoundNothing(core::DecodeHtmlPage(g.body, g.contentType));
-        run(QStringLiteral("INSERT INTO gcreglog SET gcrl_catalog_id=%1, gcrl_project_id=1, gcrl_yandex=%2, gcrl_google=%3, "
-                           "gcrl_status='%4', gcrl_DateTime='%5'")
-                .arg(i)
-                .arg(found ? 1 : 0)
-                .arg(gFound ? 1 : 0)
-                .arg(found || gFound ? 1 : 0)
-                .arg(stamp));
-    }
-    const double rawMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    const double rawMs = bareRun(http, ctx, n);
     out(QStringLiteral("bare requests and writes: %1 ms").arg(rawMs, 0, 'f', 0));
-    drop();
-    conn->close();
-    server.stop();
+    session.close();
     out(QStringLiteral("auto-check/raw ratio: %1").arg(runMs / qMax(rawMs, 1.0), 0, 'f', 2));
     return 0;
 }

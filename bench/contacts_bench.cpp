@@ -9,113 +9,28 @@
 #include "benchsupport.h"
 #include "contacts/contactsview.h"
 #include "core/appcontext.h"
-#include "core/prompt.h"
 #include "db/database.h"
-#include "db/mysqlapi.h"
 #include "db/query.h"
 #include "projects/projectchoice.h"
 #include "workbench/navigator.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCommandLineParser>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTreeWidget>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace qv;
 using bench::out;
 using bench::run;
-using bench::Server;
 
 namespace {
 
-class StderrPrompt : public core::InteractivePrompt {
-public:
-    void message(const QString &text, core::MessageIcon) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool question(const QString &) override { return false; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    bool openUrl(const QUrl &) override { return false; }
-    int exec(QDialog *) override { return 0; }
-};
-
-qint64 streamRaw(const QStringList &statements)
+// A project with a letter and a section of `n` contacts, half of them in the
+// letter's mailing log.
+bool createContacts(int n)
 {
-    const auto &api = db::MySqlApi::get();
-    MYSQL *h = db::DbConnection().handle();
-    QElapsedTimer t;
-    t.start();
-    for (const QString &sql : statements) {
-        const QByteArray b = sql.toUtf8();
-        if (api.real_query(h, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-            return -1;
-        MYSQL_RES *res = api.use_result(h);
-        while (api.fetch_row(res)) {
-        }
-        api.free_result(res);
-    }
-    return t.nsecsElapsed();
-}
-
-double median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return static_cast<double>(v[v.size() / 2]) / 1e6;
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    bench::prepareDisplay();
-    QApplication app(argc, argv);
-    QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Contact list benchmark"));
-    cli.addHelpOption();
-    QCommandLineOption countOpt(QStringLiteral("contacts"), QStringLiteral("Contacts."), QStringLiteral("N"),
-                                QStringLiteral("100000"));
-    QCommandLineOption hostOpt(QStringLiteral("host"), QStringLiteral("Server host (default: a private server)."),
-                               QStringLiteral("host"));
-    QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("port"),
-                               QStringLiteral("3306"));
-    QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("User."), QStringLiteral("user"), QStringLiteral("qvtest"));
-    QCommandLineOption passOpt(QStringLiteral("password"), QStringLiteral("Password."), QStringLiteral("password"),
-                               QStringLiteral("qvtest"));
-    cli.addOptions({countOpt, hostOpt, portOpt, userOpt, passOpt});
-    cli.process(app);
-    const int n = qMax(2, cli.value(countOpt).toInt());
-
-    StderrPrompt prompt;
-    core::setPrompt(&prompt);
-    Server server;
-    QString host = cli.value(hostOpt);
-    int port = cli.value(portOpt).toInt();
-    if (host.isEmpty()) {
-        if (!server.start()) {
-            std::fprintf(stderr, "could not start a private server\n");
-            return 1;
-        }
-        host = QStringLiteral("127.0.0.1");
-        port = server.port;
-    }
-    auto *conn = new db::Database;
-    db::setDbConnection(conn);
-    if (!conn->create() || !conn->connect(host, cli.value(userOpt), cli.value(passOpt), static_cast<unsigned>(port))) {
-        std::fprintf(stderr, "cannot connect to %s:%d: %s\n", qPrintable(host), port, qPrintable(conn->errorText()));
-        return 1;
-    }
-    const QString name = QStringLiteral("qv_bench_ct_%1").arg(QCoreApplication::applicationPid());
-    auto drop = [&] { run(QStringLiteral("DROP DATABASE IF EXISTS ") + name); };
-    if (!run(QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" CHARACTER SET utf8mb4")) || !conn->selectDatabase(name)
-        || !bench::createSchema()) {
-        drop();
-        return 1;
-    }
     bool ok =
         run(QStringLiteral("INSERT INTO projects SET project_id=1, project_name='Проект', project_url='http://site.example'"))
         && run(QStringLiteral("INSERT INTO omaterials SET omaterial_id=1, omaterial_name='Письмо', omaterial_project_id=1"))
@@ -142,14 +57,26 @@ int main(int argc, char **argv)
         }
         ok = run(contacts) && run(links) && (!anyLog || run(log));
     }
-    if (!ok) {
-        drop();
-        return 1;
-    }
+    return ok;
+}
 
-    QTemporaryDir dir;
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::prepareDisplay();
+    QApplication app(argc, argv);
+    bench::Session session(QStringLiteral("Contact list benchmark"), QStringLiteral("contacts"), QStringLiteral("Contacts."),
+                           100000);
+    if (!session.open(app))
+        return 1;
+    const int n = session.count(2);
+    if (session.createDatabase(QStringLiteral("qv_bench_ct")).isEmpty() || !createContacts(n))
+        return 1;
+
     core::AppContext ctx;
-    ctx.AppDir = dir.path() + QLatin1Char('/');
+    bench::ProgramFolder folder;
+    folder.prepare(ctx);
     ctx.CurrentUserId = 0;
     app::TfrmMain main(ctx);
     main.fillProjects();
@@ -164,7 +91,6 @@ int main(int argc, char **argv)
     }
     if (!section) {
         std::fprintf(stderr, "no section node\n");
-        drop();
         return 1;
     }
     main.trvFilters->setCurrentItem(section);
@@ -175,20 +101,18 @@ int main(int argc, char **argv)
                        "osubjects2contacts.s2o_contact_id AND osubjects2contacts.s2o_subject_id=1")};
     std::vector<qint64> fill, raw;
     for (int round = 0; round < 5; ++round) {
-        raw.push_back(streamRaw(statements));
+        raw.push_back(bench::streamRaw(statements));
         QElapsedTimer t;
         t.start();
         main.contacts->relist();
         fill.push_back(t.nsecsElapsed());
     }
     const int listed = main.contacts->contactsModel->rowCount();
-    const double fillMs = median(fill), rawMs = median(raw);
+    const double fillMs = bench::medianMs(fill), rawMs = bench::medianMs(raw);
     out(QStringLiteral("contacts listed: %1 of %2").arg(listed).arg(n));
     out(QStringLiteral("contact list fill: %1 ms (median of 5)").arg(fillMs, 0, 'f', 1));
     out(QStringLiteral("raw streaming of its two statements: %1 ms").arg(rawMs, 0, 'f', 1));
-    drop();
-    conn->close();
-    server.stop();
+    session.close();
     out(QStringLiteral("contacts fill/raw ratio: %1").arg(fillMs / qMax(rawMs, 0.001), 0, 'f', 2));
     return listed == n ? 0 : 1;
 }

@@ -22,11 +22,9 @@
 #include <cstdio>
 
 using namespace qv;
-using bench::createSchema;
 using bench::out;
 using bench::run;
 using bench::scalar;
-using bench::Server;
 
 namespace {
 
@@ -68,53 +66,40 @@ int runMailer(const QString &program, const QString &folder, const QStringList &
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+// The project with its SMTP account at the sink, its letter and a section of
+// `n` contacts.
+bool createMailing(int n, int project, int letter, int section, int smtpPort)
+{
+    return run(QStringLiteral("INSERT INTO projects SET project_id=%1, project_name='Проект', project_email='owner@example.org', "
+                              "project_smtp_username='robot@example.org', project_smtp_password='secret', "
+                              "project_smtp_host='127.0.0.1', project_smtp_port='%2'")
+                   .arg(project)
+                   .arg(smtpPort))
+           && run(QStringLiteral("INSERT INTO omaterials SET omaterial_id=%1, omaterial_project_id=%2, omaterial_name='Письмо', "
+                                 "omaterial_subject='Предложение о сотрудничестве', omaterial_body_text=%3")
+                      .arg(letter)
+                      .arg(project)
+                      .arg(db::Sql(QStringLiteral("Здравствуйте!\nПредлагаем сотрудничество.\n").repeated(20))))
+           && run(QStringLiteral("INSERT INTO osubjects SET osubject_id=%1, osubject_project_id=%2, osubject_name='Раздел'")
+                      .arg(section)
+                      .arg(project))
+           && createContacts(n, section);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Mailer benchmark"));
-    cli.addHelpOption();
-    QCommandLineOption countOpt(QStringLiteral("contacts"), QStringLiteral("Contacts in the section."), QStringLiteral("N"),
-                                QStringLiteral("1000"));
-    QCommandLineOption hostOpt(QStringLiteral("host"), QStringLiteral("Server host (default: a private server)."),
-                               QStringLiteral("host"));
-    QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("port"),
-                               QStringLiteral("3306"));
-    QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("User."), QStringLiteral("user"), QStringLiteral("qvtest"));
-    QCommandLineOption passOpt(QStringLiteral("password"), QStringLiteral("Password."), QStringLiteral("password"),
-                               QStringLiteral("qvtest"));
-    cli.addOptions({countOpt, hostOpt, portOpt, userOpt, passOpt});
-    cli.process(app);
-    const int n = qMax(1, cli.value(countOpt).toInt());
+    bench::Session session(QStringLiteral("Mailer benchmark"), QStringLiteral("contacts"),
+                           QStringLiteral("Contacts in the section."), 1000);
+    if (!session.open(app))
+        return 1;
+    const int n = session.count();
     const QString mailer = QCoreApplication::applicationDirPath() + QStringLiteral("/DAVireza/DAVireza");
-
-    Server server;
-    QString host = cli.value(hostOpt);
-    int port = cli.value(portOpt).toInt();
-    if (host.isEmpty()) {
-        if (!server.start()) {
-            std::fprintf(stderr, "could not start a private server\n");
-            return 1;
-        }
-        host = QStringLiteral("127.0.0.1");
-        port = server.port;
-    }
-    auto *conn = new db::Database;
-    db::setDbConnection(conn);
-    if (!conn->create() || !conn->connect(host, cli.value(userOpt), cli.value(passOpt), static_cast<unsigned>(port))) {
-        std::fprintf(stderr, "cannot connect to %s:%d: %s\n", qPrintable(host), port, qPrintable(conn->errorText()));
+    const QString dbName = session.createDatabase(QStringLiteral("qv_mailbench"));
+    if (dbName.isEmpty())
         return 1;
-    }
-    const QString dbName = QStringLiteral("qv_mailbench_%1").arg(QCoreApplication::applicationPid());
-    if (!run(QStringLiteral("CREATE DATABASE ") + dbName + QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"))
-        || !conn->selectDatabase(dbName))
-        return 1;
-    struct Drop {
-        QString name;
-        ~Drop() { run(QStringLiteral("DROP DATABASE IF EXISTS ") + name); }
-    } drop{dbName};
 
     test::SmtpSink sink;
     if (!sink.listen()) {
@@ -122,22 +107,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const int project = 1, letter = 1, section = 1;
-    if (!createSchema()
-        || !run(
-            QStringLiteral("INSERT INTO projects SET project_id=%1, project_name='Проект', project_email='owner@example.org', "
-                           "project_smtp_username='robot@example.org', project_smtp_password='secret', "
-                           "project_smtp_host='127.0.0.1', project_smtp_port='%2'")
-                .arg(project)
-                .arg(sink.port()))
-        || !run(QStringLiteral("INSERT INTO omaterials SET omaterial_id=%1, omaterial_project_id=%2, omaterial_name='Письмо', "
-                               "omaterial_subject='Предложение о сотрудничестве', omaterial_body_text=%3")
-                    .arg(letter)
-                    .arg(project)
-                    .arg(db::Sql(QStringLiteral("Здравствуйте!\nПредлагаем сотрудничество.\n").repeated(20))))
-        || !run(QStringLiteral("INSERT INTO osubjects SET osubject_id=%1, osubject_project_id=%2, osubject_name='Раздел'")
-                    .arg(section)
-                    .arg(project))
-        || !createContacts(n, section))
+    if (!createMailing(n, project, letter, section, sink.port()))
         return 1;
 
     QTemporaryDir folder;
@@ -145,9 +115,9 @@ int main(int argc, char **argv)
     if (!ini.open(QIODevice::WriteOnly))
         return 1;
     ini.write(QStringLiteral("[SQL]\nhost=%1\nport=%2\ndbname=%3\nusername=%4\npassword=%5\n")
-                  .arg(host)
-                  .arg(port)
-                  .arg(dbName, cli.value(userOpt), cli.value(passOpt))
+                  .arg(session.host)
+                  .arg(session.port)
+                  .arg(dbName, session.user, session.password)
                   .toUtf8());
     ini.close();
 

@@ -7,42 +7,23 @@
 // Without --host it starts a private MariaDB server in a temporary folder the
 // way the test fixture does (tests/fixture/mariadb.sh) and stops it at the end.
 #include "benchsupport.h"
-#include "core/prompt.h"
 #include "db/database.h"
-#include "db/mysqlapi.h"
 #include "db/query.h"
 #include "workbench/resourcelist_fill.h"
 #include "workbench/resourcelist_model.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHeaderView>
-#include <QProcess>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace qv;
 using bench::out;
 using bench::run;
-using bench::Server;
 
 namespace {
-
-// Messages go to the error output; nothing waits on a dialog.
-class StderrPrompt : public core::InteractivePrompt {
-public:
-    void message(const QString &text, core::MessageIcon) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool question(const QString &) override { return false; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    bool openUrl(const QUrl &) override { return false; }
-    int exec(QDialog *) override { return 0; }
-};
 
 bool createData(int n, int rubric, int project)
 {
@@ -99,35 +80,6 @@ bool createData(int n, int rubric, int project)
     return true;
 }
 
-// The statements of the fill, streamed through the client library alone.
-qint64 streamRaw(const QStringList &statements, qint64 *rowsSeen)
-{
-    const auto &api = db::MySqlApi::get();
-    MYSQL *h = db::DbConnection().handle();
-    QElapsedTimer t;
-    t.start();
-    qint64 rows = 0;
-    for (const QString &sql : statements) {
-        const QByteArray b = sql.toUtf8();
-        if (api.real_query(h, b.constData(), static_cast<unsigned long>(b.size())) != 0)
-            return -1;
-        MYSQL_RES *res = api.use_result(h);
-        while (api.fetch_row(res))
-            ++rows;
-        api.free_result(res);
-    }
-    *rowsSeen = rows;
-    return t.nsecsElapsed();
-}
-
-double ms(qint64 ns) { return static_cast<double>(ns) / 1e6; }
-
-double median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return ms(v[v.size() / 2]);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -135,58 +87,23 @@ int main(int argc, char **argv)
     bench::prepareDisplay();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Resource list fill and sort benchmark"));
-    cli.addHelpOption();
-    QCommandLineOption rowsOpt(QStringLiteral("rows"), QStringLiteral("Resources in the rubric."), QStringLiteral("N"),
-                               QStringLiteral("100000"));
-    QCommandLineOption hostOpt(QStringLiteral("host"), QStringLiteral("Server host (default: a private server)."),
-                               QStringLiteral("host"));
-    QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("port"),
-                               QStringLiteral("3306"));
-    QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("User."), QStringLiteral("user"), QStringLiteral("qvtest"));
-    QCommandLineOption passOpt(QStringLiteral("password"), QStringLiteral("Password."), QStringLiteral("password"),
-                               QStringLiteral("qvtest"));
-    QCommandLineOption repeatOpt(QStringLiteral("repeat"), QStringLiteral("Runs of each measurement."), QStringLiteral("K"),
-                                 QStringLiteral("5"));
-    cli.addOptions({rowsOpt, hostOpt, portOpt, userOpt, passOpt, repeatOpt});
-    cli.process(app);
-    const int n = qMax(1, cli.value(rowsOpt).toInt());
-    const int repeat = qMax(1, cli.value(repeatOpt).toInt());
-
-    StderrPrompt prompt;
-    core::setPrompt(&prompt);
-
-    Server server;
-    QString host = cli.value(hostOpt);
-    int port = cli.value(portOpt).toInt();
-    if (host.isEmpty()) {
-        if (!server.start()) {
-            std::fprintf(stderr, "could not start a private server\n");
-            return 1;
-        }
-        host = QStringLiteral("127.0.0.1");
-        port = server.port;
-    }
-    auto *conn = new db::Database;
-    db::setDbConnection(conn);
-    if (!conn->create() || !conn->connect(host, cli.value(userOpt), cli.value(passOpt), static_cast<unsigned>(port))) {
-        std::fprintf(stderr, "cannot connect to %s:%d: %s\n", qPrintable(host), port, qPrintable(conn->errorText()));
+    const QCommandLineOption repeatOpt(QStringLiteral("repeat"), QStringLiteral("Runs of each measurement."), QStringLiteral("K"),
+                                       QStringLiteral("5"));
+    bench::Session session(QStringLiteral("Resource list fill and sort benchmark"), QStringLiteral("rows"),
+                           QStringLiteral("Resources in the rubric."), 100000, {repeatOpt});
+    if (!session.open(app))
         return 1;
-    }
-    const QString dbName = QStringLiteral("qv_bench_%1").arg(QCoreApplication::applicationPid());
+    const int n = session.count();
+    const int repeat = qMax(1, session.value(repeatOpt).toInt());
     const int rubric = 11, project = 1;
     QElapsedTimer t;
     t.start();
-    if (!run(QStringLiteral("CREATE DATABASE ") + dbName + QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"))
-        || !conn->selectDatabase(dbName))
+    if (session.createDatabase(QStringLiteral("qv_bench"), false).isEmpty())
         return 1;
     const bool created = createData(n, rubric, project);
     out(QStringLiteral("database with %1 resources created in %2 s").arg(n).arg(t.elapsed() / 1000.0, 0, 'f', 1));
-    if (!created) {
-        run(QStringLiteral("DROP DATABASE ") + dbName);
+    if (!created)
         return 1;
-    }
     if (run(QStringLiteral("ANALYZE TABLE catalogs, csubjects2catalogs, creglog, gcreglog")))
         db::QueryResult(db::DbConnection()).free(); // its report is not needed
 
@@ -208,9 +125,9 @@ int main(int argc, char **argv)
     qint64 rawRows = 0;
     int listed = 0;
     for (int i = 0; i < repeat; ++i) {
-        raw.push_back(streamRaw(statements, &rawRows));
+        raw.push_back(bench::streamRaw(statements, &rawRows));
         if (raw.back() < 0) {
-            std::fprintf(stderr, "raw streaming failed: %s\n", qPrintable(conn->errorText()));
+            std::fprintf(stderr, "raw streaming failed: %s\n", qPrintable(db::DbConnection().errorText()));
             return 1;
         }
         t.restart();
@@ -231,18 +148,17 @@ int main(int argc, char **argv)
         model.sortColumn(2);
         sortNameAgain.push_back(t.nsecsElapsed());
     }
-    run(QStringLiteral("DROP DATABASE ") + dbName);
 
-    const double rawMs = median(raw), fillMs = median(fill);
+    const double rawMs = bench::medianMs(raw), fillMs = bench::medianMs(fill);
     out(QStringLiteral("rows listed: %1 (rows streamed raw: %2 over 3 statements), median of %3 runs")
             .arg(listed)
             .arg(rawRows)
             .arg(repeat));
     out(QStringLiteral("raw streaming of the fill's statements: %1 ms").arg(rawMs, 0, 'f', 1));
     out(QStringLiteral("list fill (program code):               %1 ms").arg(fillMs, 0, 'f', 1));
-    out(QStringLiteral("sort by TIC:                            %1 ms").arg(median(sortTic), 0, 'f', 1));
-    out(QStringLiteral("sort by name (keys computed):           %1 ms").arg(median(sortName), 0, 'f', 1));
-    out(QStringLiteral("sort by name again (keys cached):       %1 ms").arg(median(sortNameAgain), 0, 'f', 1));
+    out(QStringLiteral("sort by TIC:                            %1 ms").arg(bench::medianMs(sortTic), 0, 'f', 1));
+    out(QStringLiteral("sort by name (keys computed):           %1 ms").arg(bench::medianMs(sortName), 0, 'f', 1));
+    out(QStringLiteral("sort by name again (keys cached):       %1 ms").arg(bench::medianMs(sortNameAgain), 0, 'f', 1));
     out(QStringLiteral("fill/raw ratio: %1").arg(fillMs / rawMs, 0, 'f', 2));
     return 0;
 }

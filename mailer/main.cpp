@@ -21,12 +21,18 @@
 
 using namespace qv;
 
+// The mailer has no widgets: what the shared code would show in a box goes to
+// the error output.
+qv::core::Prompt &qv::core::defaultPrompt()
+{
+    static mailer::StderrPrompt stderrPrompt;
+    return stderrPrompt;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("DAVireza"));
-    mailer::StderrPrompt stderrPrompt;
-    core::setPrompt(&stderrPrompt);
 
     const auto args = mailer::ParseMailingArgs(app.arguments().mid(1));
     if (!args) {
@@ -49,14 +55,14 @@ int main(int argc, char *argv[])
     auto *conn = new db::Database;
     db::setDbConnection(conn);
     if (!conn->create()) {
-        stderrPrompt.message(QStringLiteral("не загружена клиентская библиотека MySQL"), core::MessageIcon::Error);
+        core::prompt().message(QStringLiteral("не загружена клиентская библиотека MySQL"), core::MessageIcon::Error);
         return contacts::MailerNotAllSent;
     }
     conn->setConnectTimeout(10);
     if (!conn->connect(host, user, password, static_cast<unsigned>(port)) || !conn->selectDatabase(dbName)) {
-        stderrPrompt.message(QStringLiteral("нет соединения с базой данных (") + iniPath + QStringLiteral("): ")
-                                 + conn->errorText(),
-                             core::MessageIcon::Error);
+        core::prompt().message(QStringLiteral("нет соединения с базой данных (") + iniPath + QStringLiteral("): ")
+                                   + conn->errorText(),
+                               core::MessageIcon::Error);
         return contacts::MailerNotAllSent;
     }
 

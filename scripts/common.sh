@@ -5,7 +5,7 @@
 
 QV_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin xvfb openbox
              mariadb-server mariadb-client libmariadb-dev libmariadb3 libicu-dev libcurl4-openssl-dev
-             qt6-translations-l10n)
+             qt6-translations-l10n clang-format shellcheck)
 
 # The repository this file belongs to.
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -255,4 +255,33 @@ qv_stop_server() {
 _qv_is_server_of() {
     # The group takes the redirection's own error too: the process may end meanwhile.
     { tr '\0' ' ' <"/proc/$1/cmdline"; } 2>/dev/null | grep -qF -- "--datadir=$2/mysql/data"
+}
+
+# qv_check_format: every C++ file of src/, tests/, mailer/ and bench/ is as clang-format writes it
+# with the repository's .clang-format; names each file that is not (clang-format -i FILE mends it).
+qv_check_format() {
+    local files=() report differ
+    mapfile -t files < <(cd "$QV_ROOT" && find src tests mailer bench -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+    [ ${#files[@]} -gt 0 ] || { qv_log "format check: no C++ files found"; return 1; }
+    if ! report=$(cd "$QV_ROOT" && clang-format --style=file --dry-run "${files[@]}" 2>&1); then
+        printf '%s\n' "$report" >&2
+        qv_log "format check: clang-format failed"
+        return 1
+    fi
+    differ=$(printf '%s\n' "$report" | sed -n 's/^\(.*\):[0-9]*:[0-9]*: warning: .*\[-Wclang-format-violations\]$/\1/p' | sort -u)
+    [ -z "$differ" ] && return 0
+    qv_log "format check: these files differ from what clang-format (.clang-format) writes:"
+    printf '%s\n' "$differ" | sed 's/^/    /' >&2
+    qv_log "format them with: clang-format -i --style=file FILE..."
+    return 1
+}
+
+# qv_check_scripts: shellcheck finds nothing in the shell scripts of scripts/ and .ci/.
+qv_check_scripts() {
+    local scripts=()
+    mapfile -t scripts < <(cd "$QV_ROOT" && find scripts .ci -type f | sort)
+    if ! (cd "$QV_ROOT" && shellcheck --external-sources "${scripts[@]}"); then
+        qv_log "script check: shellcheck found the problems above"
+        return 1
+    fi
 }

@@ -50,7 +50,8 @@ public:
     virtual int exec(QDialog *dialog) = 0;
 };
 
-// The interactive implementation: Qt's own boxes and dialogs.
+// The interactive implementation: Qt's own boxes and dialogs (defined in
+// core/interactiveprompt.cpp, the seam's only part that needs widgets).
 class InteractivePrompt : public Prompt {
 public:
     void message(const QString &text, MessageIcon icon) override;
@@ -74,7 +75,12 @@ private:
 QString shownText(const QString &text);
 
 Prompt &prompt();
-// Installs another implementation (not owned); nullptr restores the interactive one.
+// Installs another implementation (not owned); nullptr restores the default one.
 void setPrompt(Prompt *p);
+// The implementation used while none is installed. The program that links the
+// seam gives it: the windowed program and its tests get the interactive one
+// from core/interactiveprompt.cpp; a program without widgets (the mailer)
+// defines its own.
+Prompt &defaultPrompt();
 
 } // namespace qv::core

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace qv::workbench {
 
@@ -63,8 +64,13 @@ std::optional<QString> run(const QString &sql)
     return text.isEmpty() ? QStringLiteral("ошибка сервера") : text;
 }
 
-// One kind's lines stored in one transaction, each line under a savepoint of
-// its own.
+// One kind's lines stored in one transaction, each line all or nothing.
+//
+// A savepoint is set before every hundred lines, not before each line: a line
+// whose first statement (the row's write) fails has changed nothing, as the
+// server takes back a failed statement whole. A line that fails after that
+// takes the transaction back to the savepoint, and the lines stored since it
+// are written again.
 class KindStore {
 public:
     KindStore(const KindFacts &kind, const QStringList &lines, const std::function<void(int, const QString &)> &progress)
@@ -75,15 +81,29 @@ public:
 
 private:
     enum class Next { Line, Stop };
+    // A line read and checked, ready to be written.
+    struct Ready {
+        QString name;
+        QString set;
+        std::optional<QList<qint64>> rubrics;
+    };
+    // How a line's writes ended: all done, nothing done, or the row written
+    // and a later statement failed.
+    enum class Written { Done, Nothing, Partly };
 
     bool readTable();
     Next storeLine(const QString &line, QString *name);
     std::optional<QString> assignments(const UpdateRow &row, QString *set) const;
+    Written write(const Ready &ready, QString *error);
     std::optional<QString> writeRow(const QString &name, const QString &set, qint64 *id, bool *known);
     std::optional<QString> linkRubrics(qint64 id, const QList<qint64> &rubrics);
+    std::optional<QString> setSavepoint();
+    Next takeBack(const QString &line, const QString &error);
     void noteSkipped(const QStringList &skipped);
     void lineFailed(const QString &line, const QString &error);
     void abort(const QString &error);
+
+    static constexpr int kLinesPerSavepoint = 100;
 
     const KindFacts &m_kind;
     const QStringList &m_lines;
@@ -93,6 +113,11 @@ private:
     QSet<QString> m_columns;
     QHash<QString, ColumnSize> m_sizes;
     QHash<QString, qint64> m_ids;
+    // Whether the savepoint is set; the lines stored since, and the names
+    // they added.
+    bool m_savepoint = false;
+    std::vector<Ready> m_sinceSavepoint;
+    QStringList m_addedSinceSavepoint;
 };
 
 StoreOutcome KindStore::store()
@@ -112,6 +137,8 @@ StoreOutcome KindStore::store()
         if (m_progress)
             m_progress(done, name);
     }
+    if (m_out.aborted) // already taken back
+        return m_out;
     // Only what the COMMIT took is stored: a transaction lost on the way (its
     // connection dropped) or refused at the end stores nothing of this kind.
     if (const auto err = run(QStringLiteral("COMMIT"))) {
@@ -157,41 +184,100 @@ KindStore::Next KindStore::storeLine(const QString &line, QString *name)
     }
     *name = row->name;
     noteSkipped(row->skipped);
-    std::optional<QList<qint64>> rubrics;
+    Ready ready{row->name, QString(), std::nullopt};
     if (row->hasSubjects && !row->subjects.trimmed().isEmpty()) {
-        rubrics = RubricPieces(row->subjects);
-        if (!rubrics) {
+        ready.rubrics = RubricPieces(row->subjects);
+        if (!ready.rubrics) {
             lineFailed(line, QStringLiteral("список разделов не из чисел: ") + row->subjects.left(200));
             return Next::Line;
         }
     }
-    QString set;
-    if (const auto oversize = assignments(*row, &set)) {
+    if (const auto oversize = assignments(*row, &ready.set)) {
         lineFailed(line, *oversize);
         return Next::Line;
     }
-    if (const auto err = run(QStringLiteral("SAVEPOINT qv_line"))) {
-        lineFailed(line, *err);
-        // A lost connection lost the whole transaction: its COMMIT says so.
-        return db::DbConnection().transactionLost() ? Next::Stop : Next::Line;
+    if (!m_savepoint || m_sinceSavepoint.size() >= kLinesPerSavepoint) {
+        if (const auto err = setSavepoint()) {
+            lineFailed(line, *err);
+            // A lost connection lost the whole transaction: its COMMIT says so.
+            return db::DbConnection().transactionLost() ? Next::Stop : Next::Line;
+        }
     }
+    const Written written = write(ready, &error);
+    if (written == Written::Done) {
+        ++m_out.stored;
+        m_sinceSavepoint.push_back(std::move(ready));
+        return Next::Line;
+    }
+    if (written == Written::Partly)
+        return takeBack(line, error);
+    lineFailed(line, error);
+    return db::DbConnection().transactionLost() ? Next::Stop : Next::Line;
+}
+
+// The line that failed after its row was written is taken back with the
+// lines since the savepoint, and those are written again.
+KindStore::Next KindStore::takeBack(const QString &line, const QString &error)
+{
+    lineFailed(line, error);
+    if (db::DbConnection().transactionLost())
+        return Next::Stop;
+    // The savepoint stays where it was; the lines since are written again.
+    std::optional<QString> err = run(QStringLiteral("ROLLBACK TO SAVEPOINT qv_lines"));
+    for (const QString &name : std::as_const(m_addedSinceSavepoint))
+        m_ids.remove(key(name));
+    m_addedSinceSavepoint.clear();
+    const std::vector<Ready> again = std::move(m_sinceSavepoint);
+    m_sinceSavepoint.clear();
+    QString writeError;
+    for (auto it = again.cbegin(); !err && it != again.cend(); ++it) {
+        if (write(*it, &writeError) == Written::Done)
+            m_sinceSavepoint.push_back(*it);
+        else
+            err = writeError;
+    }
+    if (!err)
+        return Next::Line;
+    // What was stored before cannot be told apart from what was not: nothing
+    // of this kind is stored (a lost connection's COMMIT says so itself).
+    if (!db::DbConnection().transactionLost()) {
+        run(QStringLiteral("ROLLBACK"));
+        abort(*err);
+        m_out.stored = 0;
+    }
+    return Next::Stop;
+}
+
+// Sets the savepoint the next lines are taken back to.
+std::optional<QString> KindStore::setSavepoint()
+{
+    m_sinceSavepoint.clear();
+    m_addedSinceSavepoint.clear();
+    auto err = run(QStringLiteral("SAVEPOINT qv_lines"));
+    m_savepoint = !err;
+    return err;
+}
+
+// The line's row, then its rubric links.
+KindStore::Written KindStore::write(const Ready &ready, QString *error)
+{
     qint64 id = 0;
     bool known = false;
-    auto err = writeRow(row->name, set, &id, &known);
-    if (!err && rubrics && !rubrics->isEmpty())
-        err = linkRubrics(id, *rubrics);
-    if (err) {
-        run(QStringLiteral("ROLLBACK TO SAVEPOINT qv_line"));
-        lineFailed(line, *err);
-        if (db::DbConnection().transactionLost())
-            return Next::Stop;
-    } else {
-        run(QStringLiteral("RELEASE SAVEPOINT qv_line"));
-        if (!known)
-            m_ids.insert(key(row->name), id);
-        ++m_out.stored;
+    if (auto err = writeRow(ready.name, ready.set, &id, &known)) {
+        *error = *err;
+        return Written::Nothing;
     }
-    return Next::Line;
+    if (!known) {
+        m_ids.insert(key(ready.name), id);
+        m_addedSinceSavepoint << ready.name;
+    }
+    if (ready.rubrics && !ready.rubrics->isEmpty()) {
+        if (auto err = linkRubrics(id, *ready.rubrics)) {
+            *error = *err;
+            return Written::Partly;
+        }
+    }
+    return Written::Done;
 }
 
 // The row's SET list in `set`; why the first value too long for its column

@@ -11,9 +11,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QHash>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
@@ -24,8 +26,8 @@ namespace qv::workbench {
 
 namespace {
 
-// The navigator's image list by index.
-QIcon navigatorImage(int index)
+// The style's icon for an image of the navigator's image list.
+QIcon styleImage(int index)
 {
     QStyle::StandardPixmap sp = QStyle::SP_FileIcon;
     switch (index) {
@@ -46,6 +48,23 @@ QIcon navigatorImage(int index)
     default: break;
     }
     return QApplication::style()->standardIcon(sp);
+}
+
+// The navigator's image list by index. Each image is asked of the style once
+// (a branch has thousands of nodes, the style builds an icon anew each time)
+// and again only when the application's style has changed.
+QIcon navigatorImage(int index)
+{
+    static QPointer<QStyle> style;
+    static QHash<int, QIcon> images;
+    if (style != QApplication::style()) {
+        style = QApplication::style();
+        images.clear();
+    }
+    auto found = images.constFind(index);
+    if (found == images.constEnd())
+        found = images.insert(index, styleImage(index));
+    return *found;
 }
 
 // Runs a SELECT and hands every row with its result (for columns by name) to

@@ -224,7 +224,7 @@ void TfrmAutocheck::btnAutoCheckStartClick()
                              : QStringLiteral("Выберите раздел хотя бы с одним каталогом/форумом!"));
         return;
     }
-    Run run{*facts, runItems(), ProjectId, lbURL->text()};
+    Run run{*facts, runItems(), ProjectId, lbURL->text(), QString()}; // stamped when it starts
     StopRequested = false;
     m_running = true;
     btnAutoCheckStart->setEnabled(false);

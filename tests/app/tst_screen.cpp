@@ -190,7 +190,8 @@ QString titleCut(QWidget *w)
             .arg(w->geometry().top())
             .arg(w->frameGeometry().top());
     w->activateWindow();
-    QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000);
+    // Measured whether or not the window manager has activated it by then.
+    static_cast<void>(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000));
     const int shown = settledTitleInk(w);
     const int width = w->width();
     const QPoint at = w->pos();
@@ -203,7 +204,8 @@ QString titleCut(QWidget *w)
         w->setFixedWidth(width + 600);
     else
         w->setMinimumWidth(width + 600);
-    QTest::qWaitFor([w, width] { return w->frameGeometry().width() >= width + 600; }, 5000);
+    // Measured whether or not the window has grown by then: the width it shows is what counts.
+    static_cast<void>(QTest::qWaitFor([w, width] { return w->frameGeometry().width() >= width + 600; }, 5000));
     const int whole = settledTitleInk(w);
     w->setMinimumSize(min);
     w->setMaximumSize(max);

@@ -97,6 +97,37 @@ private slots:
         QCOMPARE(db.scalar("SELECT soft_title FROM soft WHERE soft_name='t.ru'"), QString("next"));
     }
 
+    void linesAroundALineTakenBackStay()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.exec("INSERT INTO soft SET soft_id=3, soft_name='s.ru', soft_title='keep'"));
+        QVERIFY(db.exec("INSERT INTO ssubjects2soft VALUES (3, 9)"));
+        // Many new resources, one line among them failing after its update,
+        // then a resource added just before that line named again.
+        QStringList lines;
+        for (int i = 1; i <= 150; ++i)
+            lines << QString("%1,soft_name='n%1.ru',soft_title='first',soft_subjects='%1'").arg(i);
+        lines.insert(120, "0,soft_name='s.ru',soft_title='changed',soft_subjects='5: 99999999999'");
+        lines << "151,soft_name='N110.ru',soft_title='again',soft_subjects='7'";
+        const auto out = StoreUpdateLines(kindOf(Kind::Soft), lines);
+        QCOMPARE(out.stored, 151);
+        QCOMPARE(out.failed, 1);
+        QVERIFY(out.firstFailedLine.startsWith("0,soft_name='s.ru'"));
+        QCOMPARE(db.scalar("SELECT soft_title FROM soft WHERE soft_id=3"), QString("keep"));
+        QCOMPARE(db.rows("SELECT s2s_subject_id FROM ssubjects2soft WHERE s2s_soft_id=3"), QStringList({"9"}));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM soft"), QString("151"));
+        QCOMPARE(db.scalar("SELECT COUNT(DISTINCT soft_name) FROM soft"), QString("151"));
+        QCOMPARE(db.rows("SELECT soft_title FROM soft WHERE soft_name IN ('n1.ru', 'n119.ru', 'n150.ru')"),
+                 QStringList({"first", "first", "first"}));
+        const QString again = db.scalar("SELECT soft_id FROM soft WHERE soft_name='n110.ru'");
+        QCOMPARE(db.scalar("SELECT soft_title FROM soft WHERE soft_id=" + again), QString("again"));
+        QCOMPARE(db.rows("SELECT s2s_subject_id FROM ssubjects2soft WHERE s2s_soft_id=" + again), QStringList({"7"}));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM ssubjects2soft"), QString("151"));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM ssubjects2soft LEFT JOIN soft ON soft_id=s2s_soft_id WHERE soft_id IS NULL"),
+                 QString("0"));
+    }
+
     void tooLongValueNamesItsColumn_data()
     {
         QTest::addColumn<QString>("line");
