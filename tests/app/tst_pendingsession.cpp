@@ -9,6 +9,7 @@
 #include "db/database.h"
 #include "projects/tfrmprojectinfo.h"
 #include "support/files.h"
+#include "support/httpserver.h"
 #include "support/paste.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
@@ -21,12 +22,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace qv;
+using qv::test::closedLocalPort;
 using qv::test::readFile;
 using qv::test::ScriptedPrompt;
 using qv::test::SecondCopy;
@@ -34,15 +35,6 @@ using qv::test::TestDb;
 using qv::test::writeFile;
 
 namespace {
-int closedPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const int port = s.serverPort();
-    s.close();
-    return port;
-}
-
 // The text typed into "Город" that would write the administrator's password
 // into the project were the quotes read differently from how they are written.
 const QString kInjection = QStringLiteral("C\", project_fio=(SELECT user_password FROM users WHERE user_id=0), project_city=\"C");
@@ -164,7 +156,7 @@ private Q_SLOTS:
         writeFile(dir + QStringLiteral("config.ini"),
                   "[SQL]\nhost=127.0.0.1\nport=" + QByteArray::number(TestDb::fixturePort()) + "\ndbname=" + db.name().toUtf8()
                       + "\nusername=qvtest\npassword=qvtest\nserver_small=" + (smallServer ? "1" : "0")
-                      + "\n\n[Hosts]\nmaker=http://127.0.0.1:" + QByteArray::number(closedPort()) + "\n");
+                      + "\n\n[Hosts]\nmaker=http://127.0.0.1:" + QByteArray::number(closedLocalPort()) + "\n");
         QVERIFY(QDir(dir).mkpath(QStringLiteral("Plugins")));
         writeFile(dir + QStringLiteral("Tasks.sql"), tasks);
 

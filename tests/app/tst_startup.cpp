@@ -6,6 +6,7 @@
 #include "app/tfrmmain.h"
 #include "db/database.h"
 #include "support/files.h"
+#include "support/httpserver.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
 #include "users/tfrmlogin.h"
@@ -24,12 +25,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <QtTest>
 
 using namespace qv;
+using qv::test::closedLocalPort;
 using qv::test::readFile;
 using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
@@ -39,15 +40,6 @@ namespace {
 const QString kConnectQuestion = QStringLiteral("Не получается подключиться к базе mysql. Возможные причины:\r"
                                                 "1) Указаны не верно логин и пароль в config.ini\r"
                                                 "2) Не успел загрузится mysql сервер. Попробовать повторить подключение?");
-
-int closedPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const int port = s.serverPort();
-    s.close();
-    return port;
-}
 
 // A login dialog answer: types the login and presses "Вход".
 std::function<int(QDialog *)> typeLogin(const QString &login, const QString &password, bool remember = false)
@@ -78,7 +70,7 @@ private:
         writeFile(appDir() + QStringLiteral("config.ini"),
                   "[SQL]\nhost=127.0.0.1\nport=" + QByteArray::number(port) + "\ndbname=" + dbname.toUtf8()
                       + "\nusername=qvtest\npassword=qvtest\n\n[Hosts]\nmaker=http://127.0.0.1:"
-                      + QByteArray::number(closedPort()) + "\n" + extra);
+                      + QByteArray::number(closedLocalPort()) + "\n" + extra);
     }
 
 private Q_SLOTS:
@@ -92,7 +84,7 @@ private Q_SLOTS:
 
     void closedPortAsksUntilNo()
     {
-        writeConfig(closedPort(), QStringLiteral("quorvantile"));
+        writeConfig(closedLocalPort(), QStringLiteral("quorvantile"));
         ScriptedPrompt p;
         p.answers = {true, true, false};
         app::Program program;

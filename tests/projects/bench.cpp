@@ -4,30 +4,21 @@
 #include "projects/tfrmprojectmaterials.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "support/httpserver.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
-#include <QTcpServer>
 
 namespace qv::test {
-
-int closedPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const int port = s.serverPort();
-    s.close();
-    return port;
-}
 
 Bench::Bench(bool withMain)
 {
     // No page of the maker's site is reached from a test.
     QFile config(dir.path() + QStringLiteral("/config.ini"));
     if (config.open(QIODevice::WriteOnly))
-        config.write("[Hosts]\nmaker=http://127.0.0.1:" + QByteArray::number(closedPort()) + "\n");
+        config.write("[Hosts]\nmaker=http://127.0.0.1:" + QByteArray::number(closedLocalPort()) + "\n");
     config.close();
     ctx.AppDir = dir.path() + QLatin1Char('/');
     ctx.readConfig();

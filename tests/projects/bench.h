@@ -45,7 +45,5 @@ QStringList menuKeys(const QMenu *menu);
 QStringList menuTexts(const QMenu *menu);
 // The entries of a combo box.
 QStringList comboItems(const class QComboBox *combo);
-// A loopback port nothing listens on.
-int closedPort();
 
 } // namespace qv::test

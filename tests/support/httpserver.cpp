@@ -9,6 +9,15 @@
 
 namespace qv::test {
 
+int closedLocalPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const int port = s.serverPort();
+    s.close();
+    return port;
+}
+
 QByteArray HttpRequestRecord::header(const QByteArray &name) const
 {
     for (const auto &h : headers)

@@ -16,6 +16,9 @@ class QTcpSocket;
 
 namespace qv::test {
 
+// A loopback port nothing listens on.
+int closedLocalPort();
+
 struct HttpScript {
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers

@@ -5,25 +5,16 @@
 #include "core/appcontext.h"
 #include "app/tfrmmain.h"
 #include "workbench/navigator.h"
+#include "support/httpserver.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QTcpServer>
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <memory>
 
 namespace qv::test {
-
-inline int closedLocalPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const int port = s.serverPort();
-    s.close();
-    return port;
-}
 
 struct Workbench {
     TestDb db{TestDb::WithSeed};
