@@ -3,6 +3,7 @@
 #include "core/http.h"
 #include "db/query.h"
 #include "support/httpserver.h"
+#include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "workbench/resourcelist.h"
 #include "workbench/resourcelist_logic.h"
@@ -47,10 +48,7 @@ private:
 
     int addCatalog(const QString &name)
     {
-        m_wb->db.exec(QStringLiteral("INSERT INTO catalogs SET catalog_name=%1").arg(db::Sql(name)));
-        const int id = m_wb->db.scalar(QStringLiteral("SELECT MAX(catalog_id) FROM catalogs")).toInt();
-        m_wb->db.exec(QStringLiteral("INSERT INTO csubjects2catalogs SET s2c_catalog_id=%1, s2c_subject_id=11").arg(id));
-        return id;
+        return test::addResource(m_wb->db, test::kindTables(core::Kind::Catalogs), name, QString(), {11});
     }
     // The list of rubric 11 on screen and the window launched for it.
     void launch()

@@ -9,6 +9,7 @@
 #include "workbench/navigator.h"
 #include "workbench/resourcelist.h"
 #include "workbench/tfrmfilter.h"
+#include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "workbenchfixture.h"
@@ -29,6 +30,8 @@ using namespace qv::workbench;
 using qv::test::childNamed;
 using qv::test::childTexts;
 using qv::test::click;
+using qv::test::KindTables;
+using qv::test::kindTables;
 using qv::test::ScriptedPrompt;
 using qv::test::tooLongName;
 using qv::test::Workbench;
@@ -53,22 +56,6 @@ QStringList listedNames(Workbench &w)
     return out;
 }
 
-struct KindNames {
-    core::Kind kind;
-    int top;
-    QString filters; // table
-    QString fp;      // column prefix
-};
-
-KindNames kindNames(const QString &kind)
-{
-    if (kind == QLatin1String("soft"))
-        return {core::Kind::Soft, TopSoft, QStringLiteral("sfilters"), QStringLiteral("sfilter_")};
-    if (kind == QLatin1String("forums"))
-        return {core::Kind::Forums, TopForums, QStringLiteral("ffilters"), QStringLiteral("ffilter_")};
-    return {core::Kind::Catalogs, TopCatalogs, QStringLiteral("cfilters"), QStringLiteral("cfilter_")};
-}
-
 // A main window with a filter editor attached the way the program attaches it.
 struct FilterBench : Workbench {
     TfrmFilter *editor = nullptr;
@@ -86,9 +73,9 @@ struct FilterBench : Workbench {
         return childNamed(top, QStringLiteral("Фильтры пользователя"));
     }
     QTreeWidgetItem *filterNode(int topIndex, const QString &name) { return childNamed(filtersHeader(topIndex), name); }
-    QString stored(const KindNames &k, const QString &name)
+    QString stored(const KindTables &k, const QString &name)
     {
-        const QString fp = k.fp;
+        const QString fp = k.filterPrefix;
         return db.scalar(QStringLiteral("SELECT CONCAT_WS('|', %1tic, %1pr, %1need_burl, %1redirect, %1autocheck, "
                                         "%1regstatus) FROM %2 WHERE %1name=%3")
                              .arg(fp, k.filters, qv::db::Sql(name)));
@@ -108,13 +95,12 @@ struct Catalog {
 
 void addCatalog(Workbench &w, const Catalog &c)
 {
-    w.db.exec(QStringLiteral("INSERT INTO catalogs SET catalog_name='%1', catalog_pr='%2', catalog_tic='%3', "
-                             "catalog_need_burl='%4', catalog_redirect='%5', catalog_moderate='1'")
-                  .arg(c.name)
-                  .arg(c.pr)
-                  .arg(c.tic)
-                  .arg(c.burl, c.redirect));
-    const QString id = w.db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    const int id = qv::test::addResource(w.db, kindTables(core::Kind::Catalogs), c.name,
+                                         QStringLiteral("catalog_pr='%1', catalog_tic='%2', catalog_need_burl='%3', "
+                                                        "catalog_redirect='%4', catalog_moderate='1'")
+                                             .arg(c.pr)
+                                             .arg(c.tic)
+                                             .arg(c.burl, c.redirect));
     if (!c.status.isEmpty())
         w.db.exec(QStringLiteral("INSERT INTO creglog SET crl_catalog_id=%1, crl_project_id=%2, crl_user_id=0, "
                                  "crl_datetime='2024-05-06 07:08:09', crl_status='%3'")
@@ -217,8 +203,8 @@ private Q_SLOTS:
         FilterBench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const KindNames k = kindNames(kind);
-        w.db.exec(QStringLiteral("INSERT INTO %1 SET %2name='Проба'").arg(k.filters, k.fp));
+        const KindTables &k = kindTables(kind);
+        w.db.exec(QStringLiteral("INSERT INTO %1 SET %2name='Проба'").arg(k.filters, k.filterPrefix));
         QTreeWidgetItem *node = w.filterNode(k.top, QStringLiteral("Проба"));
         QVERIFY(node);
         click(w, node);
@@ -287,7 +273,7 @@ private Q_SLOTS:
         FilterBench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const KindNames k = kindNames(QStringLiteral("catalogs"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Странный', cfilter_tic='много', "
                                  "cfilter_pr='3', cfilter_need_burl='5', cfilter_redirect='x', cfilter_autocheck='9', "
                                  "cfilter_regstatus='0'"));
@@ -372,7 +358,7 @@ private Q_SLOTS:
         FilterBench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const KindNames k = kindNames(QStringLiteral("catalogs"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Клавиши', cfilter_tic='10', cfilter_pr='3'"));
         auto edit = [&](const std::function<void(TfrmFilter *)> &keys) {
             click(w, w.filterNode(TopCatalogs, QStringLiteral("Клавиши")));
@@ -425,7 +411,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         qv::test::SecondCopy other(w.db);
         QVERIFY2(other.ok(), qPrintable(other.error()));
-        const KindNames k = kindNames(QStringLiteral("catalogs"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Мой', cfilter_tic='10', cfilter_pr='3'"));
         QStringList seen;
         auto edit = [&](int tic, const QString &meanwhile, const QList<bool> &answers) {
@@ -493,7 +479,7 @@ private Q_SLOTS:
         w.editor->prepareAdd(QStringLiteral("Мой"));
         w.editor->sePR->setValue(5);
         w.editor->btnFilterSaveClick();
-        QCOMPARE(w.stored(kindNames(QStringLiteral("catalogs")), QStringLiteral("Мой")), QStringLiteral("-1|5||||"));
+        QCOMPARE(w.stored(kindTables(QStringLiteral("catalogs")), QStringLiteral("Мой")), QStringLiteral("-1|5||||"));
         QCOMPARE(w.main->resources->count(), 2);
         w.editor->EditMode = QStringLiteral("edit");
         w.editor->btnFilterSaveClick();
@@ -589,7 +575,7 @@ private Q_SLOTS:
         QCOMPARE(seen.pr, -1);
         QCOMPARE(seen.burl + seen.redirect + seen.autoCheck + seen.regStatus, 0);
         QCOMPARE(w.editor->Kind, core::Kind::Catalogs);
-        QCOMPARE(w.stored(kindNames(QStringLiteral("catalogs")), QStringLiteral("Хорошие")), QStringLiteral("-1|5||||"));
+        QCOMPARE(w.stored(kindTables(QStringLiteral("catalogs")), QStringLiteral("Хорошие")), QStringLiteral("-1|5||||"));
         QTreeWidgetItem *added = header->child(header->childCount() - 1);
         QCOMPARE(added->text(0), QStringLiteral("Хорошие"));
         QCOMPARE(w.main->trvFilters->currentItem(), added);

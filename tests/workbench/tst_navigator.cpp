@@ -7,6 +7,7 @@
 #include "workbench/sections.h"
 #include "app/program.h"
 #include "controls/tmirztreeview.h"
+#include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "userroad.h"
 #include "workbenchfixture.h"
@@ -47,10 +48,8 @@ bool toolbarWidgetShown(QToolBar *bar, QWidget *w)
 
 int addCatalog(Workbench &w, const QString &name, const QString &pr, int rubric)
 {
-    w.db.exec(QStringLiteral("INSERT INTO catalogs SET catalog_name='%1', catalog_pr='%2'").arg(name, pr));
-    const int id = w.db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-    w.db.exec(QStringLiteral("INSERT INTO csubjects2catalogs SET s2c_catalog_id=%1, s2c_subject_id=%2").arg(id).arg(rubric));
-    return id;
+    return qv::test::addResource(w.db, qv::test::kindTables(core::Kind::Catalogs), name,
+                                 QStringLiteral("catalog_pr='%1'").arg(pr), {rubric});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // rubric whose row comes before its parent's, and a rubric id that a base
 // update linked while this base lacks the rubric. The save changes the links
 // of the rubrics in the tree only.
+#include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "workbench/browserpane.h"
 #include "workbench/recordeditor.h"
@@ -18,25 +19,13 @@
 
 using namespace qv::workbench;
 using qv::controls::TmirzTreeView;
+using qv::test::addResource;
+using qv::test::KindTables;
+using qv::test::kindTables;
 using qv::test::ScriptedPrompt;
 using qv::test::Workbench;
 
 namespace {
-
-struct KindTables {
-    QString resources, prefix, rubrics, rubricPrefix, links, linkResource, linkRubric;
-};
-
-KindTables tablesOf(qv::core::Kind kind)
-{
-    switch (kind) {
-    case qv::core::Kind::Forums:
-        return {"forums", "forum_", "fsubjects", "fsubject_", "fsubjects2forums", "s2f_forum_id", "s2f_subject_id"};
-    case qv::core::Kind::Soft:
-        return {"soft", "soft_", "ssubjects", "ssubject_", "ssubjects2soft", "s2s_soft_id", "s2s_subject_id"};
-    default: return {"catalogs", "catalog_", "csubjects", "csubject_", "csubjects2catalogs", "s2c_catalog_id", "s2c_subject_id"};
-    }
-}
 
 QTreeWidgetItem *nodeOf(QTreeWidget *tree, int rubricId)
 {
@@ -90,24 +79,21 @@ private Q_SLOTS:
                             w.ctx.AppDir + kindName + QStringLiteral(".shbl")));
         w.ctx.CurrentKind = kind;
         w.ctx.CurrentUserId = 1;
-        const KindTables t = tablesOf(kind);
+        const KindTables &t = kindTables(kind);
 
         // Rubric 900's row comes before that of its parent 901: the tree
         // leaves it out. Rubric 5000 is not in this base at all.
         QVERIFY(w.db.exec(QStringLiteral("INSERT INTO %1 (%2id, %2pid, %2name) VALUES (900, 901, 'Раньше родителя'), "
                                          "(901, 0, 'Родитель после')")
                               .arg(t.rubrics, t.rubricPrefix)));
-        QVERIFY(w.db.exec(QStringLiteral("INSERT INTO %1 SET %2name='links.example', %2title='Ссылки', "
-                                         "%2url='http://links.example', %2aurl='http://links.example/add'")
-                              .arg(t.resources, t.prefix)));
-        const int id = w.db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-        for (int rubric : {from, 900, 5000})
-            QVERIFY(w.db.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)")
-                                  .arg(t.links, t.linkResource, t.linkRubric)
-                                  .arg(id)
-                                  .arg(rubric)));
-        const QString links =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3=%4 ORDER BY %1").arg(t.linkRubric, t.links, t.linkResource).arg(id);
+        const int id = addResource(
+            w.db, t, QStringLiteral("links.example"),
+            QStringLiteral("%1title='Ссылки', %1url='http://links.example', %1aurl='http://links.example/add'").arg(t.prefix),
+            {from, 900, 5000});
+        QVERIFY2(id > 0, qPrintable(w.db.error()));
+        const QString links = QStringLiteral("SELECT %1 FROM %2 WHERE %3=%4 ORDER BY %1")
+                                  .arg(t.rubricLinkRubric, t.rubricLinks, t.rubricLinkResource)
+                                  .arg(id);
 
         ScriptedPrompt p;
         w.main->show();

@@ -2,6 +2,7 @@
 // resource by its address, loading and saving a record with its rubrics, the
 // unsaved-edit question and the upload offer against a local service.
 #include "support/httpserver.h"
+#include "support/kindtables.h"
 #include "support/paste.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
@@ -36,6 +37,8 @@
 using namespace qv::workbench;
 using qv::test::HttpScript;
 using qv::test::HttpServer;
+using qv::test::KindTables;
+using qv::test::kindTables;
 using qv::test::ScriptedPrompt;
 using qv::test::Workbench;
 
@@ -68,45 +71,26 @@ struct Records {
     }
     RecordEditor &editor() { return *w->main->records; }
 
+    // A resource of the kind with a title and pages after its name (and the
+    // further `columns`), linked to `rubrics`.
+    int addResource(const QString &kind, const QString &name, const QList<int> &rubrics, const QString &columns = QString())
+    {
+        const QString p = kindTables(kind).prefix;
+        return qv::test::addResource(
+            w->db, kindTables(kind), name,
+            QStringLiteral("%1title='Title %2', %1url='http://%2', %1aurl='http://%2/add'").arg(p, name) + columns, rubrics);
+    }
     int addCatalog(const QString &name, const QList<int> &rubrics)
     {
-        w->db.exec(
-            QStringLiteral("INSERT INTO catalogs SET catalog_name='%1', catalog_title='Title %1', catalog_url='http://%1', "
-                           "catalog_aurl='http://%1/add', catalog_need_burl='1', catalog_redirect='0'")
-                .arg(name));
-        const int id = w->db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-        for (int r : rubrics)
-            w->db.exec(QStringLiteral("INSERT INTO csubjects2catalogs SET s2c_catalog_id=%1, s2c_subject_id=%2").arg(id).arg(r));
-        return id;
-    }
-    // A resource of any kind linked to `rubrics`.
-    int addResource(const QString &kind, const QString &name, const QList<int> &rubrics)
-    {
-        const QString p = prefixOf(kind);
-        w->db.exec(QStringLiteral("INSERT INTO %1 SET %2name='%3', %2title='Title %3', %2url='http://%3', %2aurl='http://%3/add'")
-                       .arg(kind, p, name));
-        const int id = w->db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-        const auto [table, resource, subject] = linkTable(kind);
-        for (int r : rubrics)
-            w->db.exec(QStringLiteral("INSERT INTO %1 SET %2=%3, %4=%5").arg(table, resource).arg(id).arg(subject).arg(r));
-        return id;
-    }
-    static QString prefixOf(const QString &kind)
-    {
-        return (kind == QLatin1String("soft") ? kind : kind.chopped(1)) + QLatin1Char('_');
-    }
-    static std::tuple<QString, QString, QString> linkTable(const QString &kind)
-    {
-        if (kind == QLatin1String("forums"))
-            return {QStringLiteral("fsubjects2forums"), QStringLiteral("s2f_forum_id"), QStringLiteral("s2f_subject_id")};
-        if (kind == QLatin1String("soft"))
-            return {QStringLiteral("ssubjects2soft"), QStringLiteral("s2s_soft_id"), QStringLiteral("s2s_subject_id")};
-        return {QStringLiteral("csubjects2catalogs"), QStringLiteral("s2c_catalog_id"), QStringLiteral("s2c_subject_id")};
+        return addResource(QStringLiteral("catalogs"), name, rubrics,
+                           QStringLiteral(", catalog_need_burl='1', catalog_redirect='0'"));
     }
     QStringList linksOf(const QString &kind, int id)
     {
-        const auto [table, resource, subject] = linkTable(kind);
-        return w->db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=%4 ORDER BY %1").arg(subject, table, resource).arg(id));
+        const KindTables &k = kindTables(kind);
+        return w->db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=%4 ORDER BY %1")
+                              .arg(k.rubricLinkRubric, k.rubricLinks, k.rubricLinkResource)
+                              .arg(id));
     }
     // The list of one rubric, with the resource `name` selected as by a click.
     void select(int rubricId, const QString &name)
@@ -176,12 +160,7 @@ struct Records {
     {
         return w->db.scalar(QStringLiteral("SELECT %1 FROM catalogs WHERE catalog_id=%2").arg(col).arg(id));
     }
-    QStringList links(int id)
-    {
-        return w->db.rows(
-            QStringLiteral("SELECT s2c_subject_id FROM csubjects2catalogs WHERE s2c_catalog_id=%1 ORDER BY s2c_subject_id")
-                .arg(id));
-    }
+    QStringList links(int id) { return linksOf(QStringLiteral("catalogs"), id); }
 };
 
 // Dialog answers for the upload offer.
@@ -644,7 +623,7 @@ private Q_SLOTS:
         r.w->ctx.CurrentKind = current;
         const int onParent = r.addResource(kind, QStringLiteral("parent.example"), {parent});
         const int onChild = r.addResource(kind, QStringLiteral("child.example"), {child});
-        const QString prefix = Records::prefixOf(kind);
+        const QString prefix = kindTables(kind).prefix;
         for (const auto &[id, name, rubric] : {std::tuple{onParent, QStringLiteral("parent.example"), parent},
                                                std::tuple{onChild, QStringLiteral("child.example"), child}}) {
             QVERIFY(r.edit(rubric, name));

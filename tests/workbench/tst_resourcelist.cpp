@@ -4,6 +4,7 @@
 #include "projects/projectchoice.h"
 #include "workbench/resourcelist.h"
 #include "workbench/resourcelist_model.h"
+#include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "users/tfrmusers.h"
 #include "workbenchfixture.h"
@@ -33,16 +34,14 @@ struct Catalog {
 
 int addCatalog(Workbench &w, const Catalog &c, QList<int> rubrics = {11})
 {
-    w.db.exec(QStringLiteral("INSERT INTO catalogs SET catalog_name='%1', catalog_title='Title %1', "
-                             "catalog_description='Note %1', catalog_url='http://%1', catalog_aurl='http://%1/add', "
-                             "catalog_purl='http://%1/p', catalog_pr='%2', catalog_tic='%3', catalog_need_burl='%4', "
-                             "catalog_redirect='%5', catalog_moderate='%6', catalog_datetime_add='2024-01-02 03:04:05', "
-                             "catalog_datetime_edit='2024-02-03 04:05:06'")
-                  .arg(c.name, c.pr, c.tic, c.needBurl, c.redirect, c.moderate));
-    const int id = w.db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-    for (int r : rubrics)
-        w.db.exec(QStringLiteral("INSERT INTO csubjects2catalogs SET s2c_catalog_id=%1, s2c_subject_id=%2").arg(id).arg(r));
-    return id;
+    return qv::test::addResource(
+        w.db, qv::test::kindTables(core::Kind::Catalogs), c.name,
+        QStringLiteral("catalog_title='Title %1', catalog_description='Note %1', catalog_url='http://%1', "
+                       "catalog_aurl='http://%1/add', catalog_purl='http://%1/p', catalog_pr='%2', catalog_tic='%3', "
+                       "catalog_need_burl='%4', catalog_redirect='%5', catalog_moderate='%6', "
+                       "catalog_datetime_add='2024-01-02 03:04:05', catalog_datetime_edit='2024-02-03 04:05:06'")
+            .arg(c.name, c.pr, c.tic, c.needBurl, c.redirect, c.moderate),
+        rubrics);
 }
 
 void setStatus(Workbench &w, int catalogId, int projectId, const QString &status, const QString &when)

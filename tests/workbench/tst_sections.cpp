@@ -10,6 +10,7 @@
 #include "workbench/resourcelist.h"
 #include "workbench/sections.h"
 #include "workbench/sections_logic.h"
+#include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "workbenchfixture.h"
@@ -25,9 +26,12 @@
 
 using namespace qv;
 using namespace qv::workbench;
+using qv::test::addResource;
 using qv::test::childNamed;
 using qv::test::childTexts;
 using qv::test::click;
+using qv::test::KindTables;
+using qv::test::kindTables;
 using qv::test::ScriptedPrompt;
 using qv::test::tooLongName;
 using qv::test::Workbench;
@@ -41,58 +45,35 @@ QString elsewhere(const QString &name)
         .arg(name);
 }
 
-// The tables and columns of one kind, spelled out.
-struct Kind {
-    QString kind;
-    int top;
-    QString table, prefix, groups, gp, filters, fp, links, linkSection, linkResource;
-};
-
-Kind kindOf(const QString &kind)
+int addSection(Workbench &w, const KindTables &k, const QString &name, int projectId)
 {
-    if (kind == QLatin1String("soft"))
-        return {kind,       TopSoft,    "soft",         "soft_",          "sgroups",     "sgroup_",
-                "sfilters", "sfilter_", "sgroups2soft", "sg2s_sgroup_id", "sg2s_soft_id"};
-    if (kind == QLatin1String("forums"))
-        return {kind,       TopForums,  "forums",         "forum_",         "fgroups",      "fgroup_",
-                "ffilters", "ffilter_", "fgroups2forums", "fg2f_fgroup_id", "fg2f_forum_id"};
-    return {kind,       TopCatalogs, "catalogs",         "catalog_",       "cgroups",        "cgroup_",
-            "cfilters", "cfilter_",  "cgroups2catalogs", "cg2c_cgroup_id", "cg2c_catalog_id"};
-}
-
-int addResource(Workbench &w, const Kind &k, const QString &name)
-{
-    w.db.exec(QStringLiteral("INSERT INTO %1 SET %2name=%3").arg(k.table, k.prefix, qv::db::Sql(name)));
+    w.db.exec(QStringLiteral("INSERT INTO %1 SET %2name=%3, %2project_id=%4")
+                  .arg(k.sections, k.sectionPrefix, qv::db::Sql(name))
+                  .arg(projectId));
     return w.db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
 }
 
-int addSection(Workbench &w, const Kind &k, const QString &name, int projectId)
-{
-    w.db.exec(
-        QStringLiteral("INSERT INTO %1 SET %2name=%3, %2project_id=%4").arg(k.groups, k.gp, qv::db::Sql(name)).arg(projectId));
-    return w.db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-}
-
-void link(Workbench &w, const Kind &k, int section, int resource)
+void link(Workbench &w, const KindTables &k, int section, int resource)
 {
     w.db.exec(QStringLiteral("INSERT INTO %1 SET %2=%3, %4=%5")
-                  .arg(k.links, k.linkSection)
+                  .arg(k.sectionLinks, k.sectionLinkSection)
                   .arg(section)
-                  .arg(k.linkResource)
+                  .arg(k.sectionLinkResource)
                   .arg(resource));
 }
 
-QStringList links(Workbench &w, const Kind &k)
+QStringList links(Workbench &w, const KindTables &k)
 {
-    return w.db.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1, %2").arg(k.linkSection, k.linkResource, k.links));
+    return w.db.rows(
+        QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1, %2").arg(k.sectionLinkSection, k.sectionLinkResource, k.sectionLinks));
 }
 
 // Lists every resource of the kind (but the reserved row) through a filter and
 // selects the named one.
-void listAndSelect(Workbench &w, const Kind &k, const QString &name)
+void listAndSelect(Workbench &w, const KindTables &k, const QString &name)
 {
-    if (w.db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2name='Все'").arg(k.filters, k.fp)) == "0")
-        w.db.exec(QStringLiteral("INSERT INTO %1 SET %2name='Все'").arg(k.filters, k.fp));
+    if (w.db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2name='Все'").arg(k.filters, k.filterPrefix)) == "0")
+        w.db.exec(QStringLiteral("INSERT INTO %1 SET %2name='Все'").arg(k.filters, k.filterPrefix));
     QTreeWidgetItem *top = w.main->navigator->top(k.top);
     auto filterNode = [&] { return childNamed(childNamed(top, QStringLiteral("Фильтры пользователя")), QStringLiteral("Все")); };
     if (!filterNode()) {
@@ -171,14 +152,14 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(QStringLiteral("catalogs"));
-        const int x = addResource(w, k, QStringLiteral("x&y.example"));
-        const int y = addResource(w, k, QStringLiteral("y.example"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
+        const int x = addResource(w.db, k, QStringLiteral("x&y.example"));
+        const int y = addResource(w.db, k, QStringLiteral("y.example"));
         const int first = addSection(w, k, QStringLiteral("Первый"), w.projectId);
         addSection(w, k, QStringLiteral("Чужой"), w.projectId + 1);
         const int second = addSection(w, k, QStringLiteral("Второй & третий"), w.projectId);
         const int third = addSection(w, k, QStringLiteral("Третий"), w.projectId);
-        addSection(w, kindOf(QStringLiteral("forums")), QStringLiteral("Форумный"), w.projectId);
+        addSection(w, kindTables(QStringLiteral("forums")), QStringLiteral("Форумный"), w.projectId);
         link(w, k, first, x);
         link(w, k, third, x);
         link(w, k, second, y);
@@ -213,8 +194,8 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(QStringLiteral("catalogs"));
-        const int x = addResource(w, k, QStringLiteral("x.example"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
+        const int x = addResource(w.db, k, QStringLiteral("x.example"));
         link(w, k, addSection(w, k, QStringLiteral("Р1"), w.projectId), x);
         addSection(w, k, QStringLiteral("Р2"), w.projectId);
         listAndSelect(w, k, QStringLiteral("x.example"));
@@ -251,9 +232,9 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(kind);
-        const int x = addResource(w, k, QStringLiteral("x.example"));
-        const int other = addResource(w, k, QStringLiteral("other.example"));
+        const KindTables &k = kindTables(kind);
+        const int x = addResource(w.db, k, QStringLiteral("x.example"));
+        const int other = addResource(w.db, k, QStringLiteral("other.example"));
         const int a = addSection(w, k, QStringLiteral("А"), w.projectId);
         const int b = addSection(w, k, QStringLiteral("Б"), w.projectId);
         link(w, k, a, x);
@@ -289,8 +270,8 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(QStringLiteral("catalogs"));
-        addResource(w, k, QStringLiteral("x.example"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
+        addResource(w.db, k, QStringLiteral("x.example"));
         addSection(w, k, QStringLiteral("Чужой"), w.projectId + 1);
         listAndSelect(w, k, QStringLiteral("x.example"));
         w.main->sections->pmLvItemsPopup();
@@ -304,8 +285,8 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(QStringLiteral("catalogs"));
-        addResource(w, k, QStringLiteral("x.example"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
+        addResource(w.db, k, QStringLiteral("x.example"));
         addSection(w, k, QStringLiteral("А"), w.projectId);
         listAndSelect(w, k, QStringLiteral("x.example"));
         Sections &s = *w.main->sections;
@@ -332,8 +313,8 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(QStringLiteral("catalogs"));
-        addResource(w, k, QStringLiteral("x.example"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
+        addResource(w.db, k, QStringLiteral("x.example"));
         addSection(w, k, QStringLiteral("А"), w.projectId);
         listAndSelect(w, k, QStringLiteral("x.example"));
         QTableView *lv = w.main->lvLinks;
@@ -364,11 +345,11 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(QStringLiteral("catalogs"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
         const int mine = addSection(w, k, QStringLiteral("Мой"), w.projectId);
         addSection(w, k, QStringLiteral("Соседний"), w.projectId);
         addSection(w, k, QStringLiteral("Чужой"), w.projectId + 1);
-        addSection(w, kindOf(QStringLiteral("soft")), QStringLiteral("Софтовый"), w.projectId);
+        addSection(w, kindTables(QStringLiteral("soft")), QStringLiteral("Софтовый"), w.projectId);
         QTreeWidgetItem *top = w.main->navigator->top(TopCatalogs);
         click(w, top);
         QTreeWidgetItem *node = childNamed(childNamed(top, QStringLiteral("Разделы пользователя")), QStringLiteral("Мой"));
@@ -414,7 +395,7 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(QStringLiteral("catalogs"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
         addSection(w, k, QStringLiteral("Мой"), w.projectId);
         QVERIFY(w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Фильтр'")));
         QTreeWidgetItem *top = w.main->navigator->top(TopCatalogs);
@@ -448,8 +429,8 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(QStringLiteral("catalogs"));
-        const int x = addResource(w, k, QStringLiteral("x.example"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
+        const int x = addResource(w.db, k, QStringLiteral("x.example"));
         const int sec = addSection(w, k, QStringLiteral("Удаляемый"), w.projectId);
         addSection(w, k, QStringLiteral("Удаляемый"), w.projectId + 1);
         link(w, k, sec, x);
@@ -487,7 +468,7 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(QStringLiteral("catalogs"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
         addSection(w, k, QStringLiteral("Мой"), w.projectId);
         test::SecondCopy other(w.db);
         QVERIFY2(other.ok(), qPrintable(other.error()));
@@ -608,8 +589,8 @@ private Q_SLOTS:
         Workbench w;
         QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
         ScriptedPrompt p;
-        const Kind k = kindOf(QStringLiteral("catalogs"));
-        const int x = addResource(w, k, QStringLiteral("x.example"));
+        const KindTables &k = kindTables(QStringLiteral("catalogs"));
+        const int x = addResource(w.db, k, QStringLiteral("x.example"));
         const QString name = QStringLiteral("Раз \"дел\" \\ a=b & c'd\\");
         const QString twin = QStringLiteral("Раз \"дел\" \\ a=b");
         const QString renamed = QStringLiteral("=&\\\"'");

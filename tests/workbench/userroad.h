@@ -1,6 +1,7 @@
 #pragma once
 // Driving the main window as a user does: the project list by keyboard, the
 // navigator and the resource list by mouse, the tool buttons by a click.
+#include "support/kindtables.h"
 #include "support/pagejs.h"
 #include "support/scriptedprompt.h"
 #include "workbench/browserpane.h"
@@ -83,19 +84,11 @@ struct Road {
             f.write(html);
         f.close();
         const QString url = QUrl::fromLocalFile(file).toString();
-        const QString prefix = kind == QLatin1String("soft")     ? QStringLiteral("soft_")
-                               : kind == QLatin1String("forums") ? QStringLiteral("forum_")
-                                                                 : QStringLiteral("catalog_");
-        w.db.exec(QStringLiteral("INSERT INTO %1 SET %2name='%3', %2url='%4', %2aurl='%4'%5")
-                      .arg(kind, prefix, name, url, mapping.isEmpty() ? QString() : QStringLiteral(", ") + mapping));
-        const int id = w.db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-        if (kind == QLatin1String("soft"))
-            w.db.exec(QStringLiteral("INSERT INTO ssubjects2soft SET s2s_soft_id=%1, s2s_subject_id=%2").arg(id).arg(rubric));
-        else if (kind == QLatin1String("forums"))
-            w.db.exec(QStringLiteral("INSERT INTO fsubjects2forums SET s2f_forum_id=%1, s2f_subject_id=%2").arg(id).arg(rubric));
-        else
-            w.db.exec(
-                QStringLiteral("INSERT INTO csubjects2catalogs SET s2c_catalog_id=%1, s2c_subject_id=%2").arg(id).arg(rubric));
+        const KindTables &k = kindTables(kind);
+        qv::test::addResource(w.db, k, name,
+                              QStringLiteral("%1url='%2', %1aurl='%2'%3")
+                                  .arg(k.prefix, url, mapping.isEmpty() ? QString() : QStringLiteral(", ") + mapping),
+                              {rubric});
     }
     // The navigator's branch `top`, then the rubric `path` below it.
     bool openRubric(int top, const QStringList &path)
