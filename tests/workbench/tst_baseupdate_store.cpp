@@ -3,6 +3,7 @@
 #include "workbench/baseupdate_store.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "support/fixturetest.h"
 #include "support/testdb.h"
 
 #include <QtTest>
@@ -15,13 +16,12 @@ namespace {
 const KindFacts &kindOf(Kind kind) { return *kindFacts(kind); }
 } // namespace
 
-class TestBaseUpdateStore : public QObject {
+class TestBaseUpdateStore : public qv::test::FixtureTest<TestDb> {
     Q_OBJECT
 private slots:
     void updatesInPlaceAndInserts()
     {
-        TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb &db = fixture();
         QVERIFY(db.exec("INSERT INTO catalogs SET catalog_id=40, catalog_name='old.ru', catalog_title='Старое'"));
         QVERIFY(db.exec("INSERT INTO csubjects2catalogs VALUES (40, 1), (40, 2)"));
         const auto out = StoreUpdateLines(
@@ -45,8 +45,7 @@ private slots:
 
     void emptyListKeepsLinks()
     {
-        TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb &db = fixture();
         QVERIFY(db.exec("INSERT INTO forums SET forum_id=8, forum_name='f.ru'"));
         QVERIFY(db.exec("INSERT INTO fsubjects2forums VALUES (8, 4)"));
         const auto out = StoreUpdateLines(kindOf(Kind::Forums), {"1,forum_name='f.ru',forum_subjects='',forum_title='T'"});
@@ -57,8 +56,7 @@ private slots:
 
     void failingLineTouchesNothing()
     {
-        TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb &db = fixture();
         QVERIFY(db.exec("INSERT INTO soft SET soft_id=3, soft_name='s.ru', soft_title='keep'"));
         QVERIFY(db.exec("INSERT INTO ssubjects2soft VALUES (3, 9)"));
         // A rubric list that is not numbers, then a value too long for its column.
@@ -79,8 +77,7 @@ private slots:
 
     void lineFailingAfterItsUpdateLeavesNothing()
     {
-        TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb &db = fixture();
         QVERIFY(db.exec("INSERT INTO soft SET soft_id=3, soft_name='s.ru', soft_title='keep'"));
         QVERIFY(db.exec("INSERT INTO ssubjects2soft VALUES (3, 9)"));
         // The row is updated and its links deleted before a rubric id too big
@@ -99,8 +96,7 @@ private slots:
 
     void linesAroundALineTakenBackStay()
     {
-        TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb &db = fixture();
         QVERIFY(db.exec("INSERT INTO soft SET soft_id=3, soft_name='s.ru', soft_title='keep'"));
         QVERIFY(db.exec("INSERT INTO ssubjects2soft VALUES (3, 9)"));
         // Many new resources, one line among them failing after its update,
@@ -145,8 +141,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QString, column);
-        TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb &db = fixture();
         const auto out = StoreUpdateLines(kindOf(Kind::Soft), {line, "2,soft_name='y.ru'"});
         QCOMPARE(out.stored, 1);
         QCOMPARE(out.failed, 1);
@@ -174,8 +169,7 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QFETCH(int, killAt);
-        TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb &db = fixture();
         const QString id = db.scalar("SELECT CONNECTION_ID()");
         qv::db::Database killer;
         QVERIFY(killer.create() && killer.connect(TestDb::host(), TestDb::user(), TestDb::password(), TestDb::fixturePort()));
@@ -200,8 +194,7 @@ private slots:
 
     void oneNewResourceNamedTwiceMakesOneRow()
     {
-        TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb &db = fixture();
         const auto out =
             StoreUpdateLines(kindOf(Kind::Forums), {
                                                        "1,forum_name='twice.ru',forum_title='first',forum_subjects='3'",
@@ -236,8 +229,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, value);
         QFETCH(QString, refusal);
-        TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb &db = fixture();
         const auto out = StoreUpdateLines(kindOf(Kind::Catalogs), {"1,catalog_name='e.ru'," + column + "='" + value + "'"});
         if (refusal.isEmpty()) {
             QCOMPARE(out.failed, 0);
@@ -251,8 +243,7 @@ private slots:
 
     void unknownColumnsNamedOnce()
     {
-        TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb &db = fixture();
         const auto out = StoreUpdateLines(kindOf(Kind::Catalogs), {
                                                                       "1,catalog_id=77,catalog_name='a.ru',bogus='1'",
                                                                       "2,catalog_name='b.ru',bogus='2'",

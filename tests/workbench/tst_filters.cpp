@@ -9,6 +9,7 @@
 #include "workbench/navigator.h"
 #include "workbench/resourcelist.h"
 #include "workbench/tfrmfilter.h"
+#include "support/fixturetest.h"
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
@@ -119,14 +120,14 @@ void addCatalog(Workbench &w, const Catalog &c)
 
 } // namespace
 
-class TestFilters : public QObject {
+class TestFilters : public qv::test::FixtureTest<FilterBench> {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
     void editorControls()
     {
-        Workbench w;
+        Workbench &w = fixture();
         TfrmFilter f(w.ctx, w.main.get());
         QCOMPARE(f.objectName(), QStringLiteral("frmFilter"));
         QCOMPARE(f.windowTitle(), QStringLiteral("Фильтр пользователя"));
@@ -200,8 +201,7 @@ private Q_SLOTS:
     void saveAndLoadEveryValue()
     {
         QFETCH(QString, kind);
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(kind);
         w.db.exec(QStringLiteral("INSERT INTO %1 SET %2name='Проба'").arg(k.filters, k.filterPrefix));
@@ -270,8 +270,7 @@ private Q_SLOTS:
 
     void storedValueOutsideTheMap()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Странный', cfilter_tic='много', "
@@ -300,8 +299,7 @@ private Q_SLOTS:
 
     void vanishedRowOpensResetValues()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Ушедший', cfilter_pr='4'"));
         click(w, w.filterNode(TopCatalogs, QStringLiteral("Ушедший")));
@@ -327,8 +325,7 @@ private Q_SLOTS:
 
     void failingSaveKeepsTheWindowOpen()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Ф'"));
         click(w, w.filterNode(TopCatalogs, QStringLiteral("Ф")));
@@ -355,8 +352,7 @@ private Q_SLOTS:
     // pressed on a list after choosing its value with the arrows.
     void enterSaves()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Клавиши', cfilter_tic='10', cfilter_pr='3'"));
@@ -406,8 +402,7 @@ private Q_SLOTS:
     // long for its column is refused with the field named; the window stays.
     void editorGuardsTheRowItLoaded()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         qv::test::SecondCopy other(w.db);
         QVERIFY2(other.ok(), qPrintable(other.error()));
@@ -468,8 +463,7 @@ private Q_SLOTS:
 
     void onlyEditModeRefillsTheList()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, {"low.example", 1, 10, "0", "0", "", "", ""});
         addCatalog(w, {"high.example", 6, 10, "0", "0", "", "", ""});
@@ -513,8 +507,7 @@ private Q_SLOTS:
     {
         QFETCH(FilterEditorValues, values);
         QFETCH(QStringList, listed);
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, {"a.example", 1, 10, "0", "0", "1", "1", "0"});
         addCatalog(w, {"b.example", 5, 100, "1", "0", "2", "0", "1"});
@@ -546,8 +539,7 @@ private Q_SLOTS:
 
     void addOpensTheEditorInAddMode()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, {"low.example", 1, 10, "0", "0", "", "", ""});
         addCatalog(w, {"high.example", 6, 10, "0", "0", "", "", ""});
@@ -585,8 +577,7 @@ private Q_SLOTS:
 
     void menuOrderAndHandlers()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         QStringList texts;
         for (QAction *a : w.main->pmFilter->actions())
@@ -620,8 +611,7 @@ private Q_SLOTS:
 
     void renameFilter()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Альфа', cfilter_pr='2'"));
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Бета'"));
@@ -661,8 +651,7 @@ private Q_SLOTS:
 
     void deleteFilterKeepsTheResources()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, {"a.example", 1, 10, "0", "0", "", "", ""});
         addCatalog(w, {"b.example", 2, 10, "0", "0", "", "", ""});
@@ -700,8 +689,7 @@ private Q_SLOTS:
     // field and its limit, and nothing is written; the limit itself fits.
     void overLongNamesAreRefused()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Альфа'"));
         QTreeWidgetItem *header = w.filtersHeader(TopCatalogs);
@@ -731,8 +719,7 @@ private Q_SLOTS:
     // name finds no row, says so and builds the branch again from the base.
     void renameAndDeleteAfterAnotherCopy()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, {"a.example", 1, 10, "0", "0", "", "", ""});
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Альфа'"));
@@ -767,8 +754,7 @@ private Q_SLOTS:
 
     void namesWithQuotesBackslashesEqualsAndAmpersand()
     {
-        FilterBench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        FilterBench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, {"low.example", 1, 10, "0", "0", "", "", ""});
         addCatalog(w, {"high.example", 6, 10, "0", "0", "", "", ""});
@@ -819,9 +805,11 @@ private Q_SLOTS:
 
     void programCreatesTheEditor()
     {
-        // The editor as the program creates and attaches it.
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        // The editor as the program creates and attaches it, in place of the
+        // bench's own.
+        FilterBench &w = fixture();
+        w.main->filters->attachEditor(nullptr);
+        delete std::exchange(w.editor, nullptr);
         ScriptedPrompt p;
         app::AppWindows windows;
         auto *editor = new TfrmFilter(w.ctx, w.main.get(), w.main.get());

@@ -2,6 +2,7 @@
 // stored, when the date of the last update is written, the messages.
 #include "core/appcontext.h"
 #include "core/http.h"
+#include "support/fixturetest.h"
 #include "support/httpserver.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
@@ -27,7 +28,7 @@ struct Setup {
     HttpServer server;
     QTemporaryDir dir;
     qv::core::AppContext ctx;
-    Setup(bool admin = false)
+    Setup()
     {
         server.listen();
         ctx.AppDir = dir.path() + QLatin1Char('/');
@@ -38,7 +39,6 @@ struct Setup {
                           .toUtf8());
         ini.close();
         ctx.ConfigIni.open(ctx.configPath());
-        ctx.AdminMode = admin;
     }
     static HttpScript body(const QByteArray &b)
     {
@@ -62,13 +62,12 @@ struct Setup {
 };
 } // namespace
 
-class TestFromBaza : public QObject {
+class TestFromBaza : public qv::test::FixtureTest<Setup> {
     Q_OBJECT
 private slots:
     void infoRequests()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         s.server.setReply("/out_catalog.php", Setup::body("12<b>"));
         s.server.setReply("/out_forum.php", Setup::body("3"));
@@ -85,8 +84,7 @@ private slots:
 
     void downloadStoresAndWritesDate()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         QVERIFY(s.db.exec("INSERT INTO catalogs SET catalog_id=40, catalog_name='old.ru'"));
         QVERIFY(s.db.exec("INSERT INTO csubjects2catalogs VALUES (40, 1)"));
@@ -113,8 +111,7 @@ private slots:
     // else windows-1251; either way the text is stored as the service meant it.
     void undeclaredCharsetIsUtf8OrWindows1251()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         HttpScript utf8;
         utf8.body = QStringLiteral("1,catalog_name='emoji.ru',catalog_title='Эмодзи 😀").toUtf8();
@@ -137,8 +134,8 @@ private slots:
 
     void moderationUsesForumDateAndKeepsDate()
     {
-        Setup s(true);
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
+        s.ctx.AdminMode = true;
         ScriptedPrompt p;
         s.server.setDefaultReply(Setup::body(""));
         TfrmFromBaza w(s.ctx);
@@ -152,8 +149,7 @@ private slots:
 
     void failingSecondKindKeepsDate()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         s.server.setReply("/out_catalog.php", Setup::body("1,catalog_name='a.ru'"));
         HttpScript err = Setup::body("oops");
@@ -171,8 +167,7 @@ private slots:
 
     void repeatedColumnIsNamed()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         s.server.setReply("/out_catalog.php",
                           Setup::body("1,catalog_name='twice.ru',catalog_title='first',catalog_title='second"));
@@ -187,8 +182,7 @@ private slots:
 
     void slowOrAbsentServiceSaysWhy()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         // A reply that trickles a byte every 100 ms ends at the deadline, not
         // when the last byte would come seconds later.
@@ -229,8 +223,7 @@ private slots:
 
     void infoDuringDownloadOnlyRaises()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         HttpScript slow = Setup::body("1,catalog_name='slow.ru'");
         slow.delayMs = 300;
@@ -251,8 +244,7 @@ private slots:
 
     void everyKindSaysWhyAndUnreadableTextIsNotStored()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         s.server.setReply("/out_catalog.php",
                           Setup::body("1,catalog_name='c-ok.ru'\n2,catalog_name='c-bad.ru',catalog_subjects='x'"));
@@ -293,8 +285,7 @@ private slots:
     // nothing of it is stored, not even its lines before the cut.
     void replyCutInsideACharacterIsNotStored()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         const QByteArray title = QStringLiteral("Новый").toUtf8();
         HttpScript cut;
@@ -318,8 +309,7 @@ private slots:
 
     void downloadCanRunAgainWhateverItsOutcome()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         s.server.setDefaultReply(Setup::body("0"));
         TfrmFromBaza w(s.ctx);
@@ -350,8 +340,7 @@ private slots:
 
     void failingLineShownOnceAndKeepsDate()
     {
-        Setup s;
-        QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+        Setup &s = fixture();
         ScriptedPrompt p;
         s.server.setReply("/out_catalog.php",
                           Setup::body("1,catalog_title='no name'\n2,catalog_name=now()\n3,catalog_name='ok.ru'"));

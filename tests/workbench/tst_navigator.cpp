@@ -7,6 +7,7 @@
 #include "workbench/sections.h"
 #include "app/program.h"
 #include "controls/tmirztreeview.h"
+#include "support/fixturetest.h"
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "userroad.h"
@@ -54,14 +55,14 @@ int addCatalog(Workbench &w, const QString &name, const QString &pr, int rubric)
 
 } // namespace
 
-class TestNavigator : public QObject {
+class TestNavigator : public qv::test::FixtureTest<Workbench> {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
     void fixedNodesAtStart()
     {
-        Workbench w;
+        Workbench &w = fixture();
         QTreeWidget *t = w.main->trvFilters;
         QCOMPARE(t->topLevelItemCount(), 7);
         const QStringList tops = {"Софт каталоги",
@@ -87,8 +88,7 @@ private Q_SLOTS:
 
     void noProjectShowsTheMessageOnly()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         w.main->cbProjects->setCurrentIndex(0);
         QTreeWidgetItem *help = w.main->navigator->top(TopHelp);
@@ -100,8 +100,7 @@ private Q_SLOTS:
 
     void branchBuildOrder()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Ф1'"));
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Ф2'"));
@@ -156,8 +155,7 @@ private Q_SLOTS:
 
     void failingBuildKeepsWhatWasAdded()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("DROP TABLE sgroups"));
         QTreeWidgetItem *soft = w.main->navigator->top(TopSoft);
@@ -169,8 +167,7 @@ private Q_SLOTS:
 
     void kindWithoutRubrics()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("DELETE FROM fsubjects"));
         QTreeWidgetItem *forums = w.main->navigator->top(TopForums);
@@ -183,8 +180,7 @@ private Q_SLOTS:
 
     void rubricClickSetsUpTheWindowAndFillsTheList()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, QStringLiteral("low.example"), QStringLiteral("1"), 10);
         addCatalog(w, QStringLiteral("high.example"), QStringLiteral("6"), 10);
@@ -253,8 +249,7 @@ private Q_SLOTS:
 
     void popupMenusByNode()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("INSERT INTO sfilters SET sfilter_name='Все'"));
         w.db.exec(QStringLiteral("INSERT INTO sgroups SET sgroup_name='Мой', sgroup_project_id=%1").arg(w.projectId));
@@ -280,8 +275,7 @@ private Q_SLOTS:
 
     void linkNodes()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         Navigator &nav = *w.main->navigator;
         click(w, nav.top(TopSoft));
@@ -304,8 +298,7 @@ private Q_SLOTS:
 
     void contactsBranchCallsItsView()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         auto *contacts = new QTabWidget(w.main.get());
         contacts->setObjectName(QStringLiteral("pcContacts"));
@@ -348,8 +341,7 @@ private Q_SLOTS:
 
     void addSection()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         Navigator &nav = *w.main->navigator;
         QTreeWidgetItem *catalogs = nav.top(TopCatalogs);
@@ -402,8 +394,7 @@ private Q_SLOTS:
 
     void addFilter()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, QStringLiteral("one.example"), QStringLiteral("3"), 7);
         addCatalog(w, QStringLiteral("two.example"), QStringLiteral("5"), 8);
@@ -471,8 +462,7 @@ private Q_SLOTS:
 
     void mouseClicks()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         QTreeWidget *t = w.main->trvFilters;
         Navigator &nav = *w.main->navigator;
@@ -508,8 +498,7 @@ private Q_SLOTS:
     // the kind, the popup menu, the add nodes.
     void keyboardMovesRunTheClick()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const int board = addCatalog(w, QStringLiteral("board.example"), QStringLiteral("1"), 17);
         addCatalog(w, QStringLiteral("other.example"), QStringLiteral("2"), 7);
@@ -571,8 +560,7 @@ private Q_SLOTS:
     // current and highlighted, the next Down going on from it.
     void keysOpenAnAddNodeOnlyByEnterOrSpace()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, QStringLiteral("any.example"), QStringLiteral("1"), 7);
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Все'"));
@@ -666,8 +654,7 @@ private Q_SLOTS:
     // leaves it; when it keeps its page, the node that was current stays.
     void keyboardMoveTheEditorRefusesGoesBack()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         QVERIFY(QFile::copy(QStringLiteral(QV_SOURCE_DIR "/data/catalogs.shbl"), w.ctx.AppDir + QStringLiteral("catalogs.shbl")));
         w.ctx.CurrentUserId = 1;
@@ -714,8 +701,7 @@ private Q_SLOTS:
 
     void reentrantClickIsDropped()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         Navigator &nav = *w.main->navigator;
         int nested = 0;

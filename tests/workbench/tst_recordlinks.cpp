@@ -2,6 +2,7 @@
 // rubric whose row comes before its parent's, and a rubric id that a base
 // update linked while this base lacks the rubric. The save changes the links
 // of the rubrics in the tree only.
+#include "support/fixturetest.h"
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "workbench/browserpane.h"
@@ -55,7 +56,7 @@ void clickTick(TmirzTreeView *tree, int rubricId)
 
 } // namespace
 
-class TestRecordLinks : public QObject {
+class TestRecordLinks : public qv::test::FixtureTest<Workbench> {
     Q_OBJECT
 private Q_SLOTS:
     void saveKeepsTheLinksTheTreeDoesNotShow_data()
@@ -72,8 +73,7 @@ private Q_SLOTS:
         QFETCH(qv::core::Kind, kind);
         QFETCH(int, from);
         QFETCH(int, to);
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         const QString kindName = qv::core::kindName(kind);
         QVERIFY(QFile::copy(QStringLiteral(QV_SOURCE_DIR "/data/") + kindName + QStringLiteral(".shbl"),
                             w.ctx.AppDir + kindName + QStringLiteral(".shbl")));

@@ -1,6 +1,7 @@
 // The record editor on the main window over the test database: adding a
 // resource by its address, loading and saving a record with its rubrics, the
 // unsaved-edit question and the upload offer against a local service.
+#include "support/fixturetest.h"
 #include "support/httpserver.h"
 #include "support/kindtables.h"
 #include "support/paste.h"
@@ -163,6 +164,9 @@ struct Records {
     QStringList links(int id) { return linksOf(QStringLiteral("catalogs"), id); }
 };
 
+// The fixture's database.
+qv::test::TestDb &databaseOf(Records &r) { return r.w->db; }
+
 // Dialog answers for the upload offer.
 int skipUpload(QDialog *d)
 {
@@ -177,13 +181,12 @@ int sendUpload(QDialog *d)
 
 } // namespace
 
-class TestRecords : public QObject {
+class TestRecords : public qv::test::FixtureTest<Records> {
     Q_OBJECT
 private Q_SLOTS:
     void addPageCreatesOnceAndOpensTheEditor()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         RecordEditor &e = r.editor();
 
@@ -230,8 +233,7 @@ private Q_SLOTS:
     // Ctrl+Tab and Ctrl+Shift+Tab change the page instead of the cell.
     void keysAddAndLeaveTheGrid()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         RecordEditor &e = r.editor();
         r.clickTab(2);
@@ -264,8 +266,7 @@ private Q_SLOTS:
     // limit named: no record is written, the address stays typed.
     void tooLongSiteNameIsRefused()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         RecordEditor &e = r.editor();
         r.clickTab(2);
@@ -287,8 +288,7 @@ private Q_SLOTS:
     // button says what to choose.
     void addedRecordIsTheSelectedResource()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         RecordEditor &e = r.editor();
         auto &ctx = r.w->ctx;
@@ -364,8 +364,7 @@ private Q_SLOTS:
 
     void loadShowsTheRowTicksAndFlags()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("a.example"), {7, 11});
         QVERIFY(r.edit(11, QStringLiteral("a.example")));
@@ -400,8 +399,7 @@ private Q_SLOTS:
 
     void saveWritesOneRecordItsLinksAndList()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("a.example"), {7});
         const int other = r.addCatalog(QStringLiteral("z.example"), {7});
@@ -442,8 +440,7 @@ private Q_SLOTS:
     // saved whole, or, longer than its column, refused with the field named.
     void pastedValuesAreKeptWhole()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("a.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
@@ -493,8 +490,7 @@ private Q_SLOTS:
 
     void refusedSavesChangeNothing()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("a.example"), {7});
         r.addCatalog(QStringLiteral("taken.example"), {7});
@@ -546,8 +542,7 @@ private Q_SLOTS:
     // takes the rubric ticked by keys, as one ticked by a click.
     void rubricsTickedByTheKeyboardAreSaved()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("a.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
@@ -581,8 +576,7 @@ private Q_SLOTS:
 
     void renameFollowsTheListAndTheSelection()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("old.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("old.example")));
@@ -617,8 +611,7 @@ private Q_SLOTS:
         QFETCH(int, parent);
         QFETCH(int, child);
         const QString kind = qv::core::kindName(current); // the table's name
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         r.w->ctx.CurrentKind = current;
         const int onParent = r.addResource(kind, QStringLiteral("parent.example"), {parent});
@@ -649,8 +642,7 @@ private Q_SLOTS:
 
     void unsavedEditsAreOfferedWhenThePageChanges()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         const int a = r.addCatalog(QStringLiteral("a.example"), {7});
         const int b = r.addCatalog(QStringLiteral("b.example"), {7});
@@ -701,8 +693,7 @@ private Q_SLOTS:
     void refusedSaveFromTheQuestionKeepsTheEditedRecord()
     {
         QFETCH(QString, cause);
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         const int a = r.addCatalog(QStringLiteral("a.example"), {7});
         r.addCatalog(QStringLiteral("taken.example"), {7});
@@ -758,8 +749,7 @@ private Q_SLOTS:
     // click: the unsaved-edit question, the browser menu, the record loaded.
     void pageChangesByKeysRunTheHandler()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         r.addCatalog(QStringLiteral("a.example"), {7});
         const int b = r.addCatalog(QStringLiteral("b.example"), {7});
@@ -793,8 +783,7 @@ private Q_SLOTS:
 
     void savingADeletedRecordGoesBackToTheList()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("gone.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("gone.example")));
@@ -811,8 +800,7 @@ private Q_SLOTS:
 
     void aRecordHoldingThePairSeparatorIsNotSent()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         HttpScript ok;
         ok.body = "OK";
@@ -858,8 +846,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(bool, hang);
         QFETCH(QString, message);
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         HttpScript s;
         s.status = status;
@@ -889,8 +876,7 @@ private Q_SLOTS:
 
     void theOfferDeclinedSendsNothing()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         TfrmToBaza &d = *r.upload;
         d.Accepted = 1;
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -919,8 +905,7 @@ private Q_SLOTS:
 
     void recordChangedByAnotherCopy()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         qv::test::SecondCopy other(r.w->db);
         QVERIFY2(other.ok(), qPrintable(other.error()));

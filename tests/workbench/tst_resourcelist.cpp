@@ -4,6 +4,7 @@
 #include "projects/projectchoice.h"
 #include "workbench/resourcelist.h"
 #include "workbench/resourcelist_model.h"
+#include "support/fixturetest.h"
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "users/tfrmusers.h"
@@ -92,7 +93,7 @@ ListSource filter(const QString &name) { return {ListSource::Filter, 0, name}; }
 
 } // namespace
 
-class TestResourceList : public QObject {
+class TestResourceList : public qv::test::FixtureTest<Workbench> {
     Q_OBJECT
 private Q_SLOTS:
     // A caption that does not fit its column ends in "…": the narrow header
@@ -101,7 +102,7 @@ private Q_SLOTS:
     // resource list and the users list.
     void narrowColumnCaptionsEndInAnEllipsis()
     {
-        Workbench w;
+        Workbench &w = fixture();
         users::TfrmUsers usersList(w.ctx, nullptr);
         struct Case {
             QHeaderView *header;
@@ -144,8 +145,7 @@ private Q_SLOTS:
 
     void rubricListWithStatusesChecksAndHiddenData()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const int a = addCatalog(w, {QStringLiteral("a.example"), QStringLiteral("5"), QStringLiteral("100"), QString(),
                                      QStringLiteral("0"), QStringLiteral("1")});
@@ -215,8 +215,7 @@ private Q_SLOTS:
 
     void sectionListAndLinkedTwice()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const int a = addCatalog(w, {QStringLiteral("a.example")}, {11, 11});
         const int c = addCatalog(w, {QStringLiteral("c.example")}, {12});
@@ -244,8 +243,7 @@ private Q_SLOTS:
 
     void filtersWithEveryCondition()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         // name, pr, tic, need_burl, redirect
         const int hi = addCatalog(w, {QStringLiteral("hi.example"), QStringLiteral("5"), QStringLiteral("500"),
@@ -318,8 +316,7 @@ private Q_SLOTS:
     // the same of it.
     void emptyFlagsListAndFilterAlike()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, {QStringLiteral("blank.example"), QStringLiteral("1"), QStringLiteral("1"), QString(), QString()});
         addCatalog(w, {QStringLiteral("zero.example"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"),
@@ -352,8 +349,7 @@ private Q_SLOTS:
 
     void forumStatusesFollowThePressRelease()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("INSERT INTO forums SET forum_name='f.example', forum_pr='2', forum_tic='20', "
                                  "forum_need_burl='1', forum_redirect='1', forum_moderate='1'"));
@@ -398,8 +394,7 @@ private Q_SLOTS:
 
     void softListHasNoNoteOrFlags()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("INSERT INTO soft SET soft_name='s.example', soft_title='S', soft_pr='1', soft_tic='2', "
                                  "soft_url='http://s', soft_aurl='http://s/a'"));
@@ -426,8 +421,7 @@ private Q_SLOTS:
 
     void failingStatementIsReportedAndLeavesTheListEmpty()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, {QStringLiteral("a.example")});
         w.db.exec(QStringLiteral("DROP TABLE gcreglog"));
@@ -440,8 +434,7 @@ private Q_SLOTS:
 
     void columnClickSortsAndMovesTheMarker()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const int a = addCatalog(w, {QStringLiteral("b-site.example"), QStringLiteral("-"), QStringLiteral("7")});
         const int b = addCatalog(w, {QStringLiteral("A-site.example"), QStringLiteral("4"), QStringLiteral("?")});
@@ -503,8 +496,7 @@ private Q_SLOTS:
 
     void selectionStatusButtonsAndCellUpdates()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, {QStringLiteral("a.example"), QStringLiteral("1")});
         addCatalog(w, {QStringLiteral("b.example"), QStringLiteral("9")});
@@ -540,8 +532,7 @@ private Q_SLOTS:
     // the buttons act on is the one shown as selected.
     void focusArrivingByTabMakesNoRowCurrentUnseen()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         addCatalog(w, {QStringLiteral("a.example")});
         addCatalog(w, {QStringLiteral("b.example")});

@@ -10,6 +10,7 @@
 #include "workbench/resourcelist.h"
 #include "workbench/sections.h"
 #include "workbench/sections_logic.h"
+#include "support/fixturetest.h"
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
@@ -124,7 +125,7 @@ int selectCount(Workbench &w)
 
 } // namespace
 
-class TestSections : public QObject {
+class TestSections : public qv::test::FixtureTest<Workbench> {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
@@ -149,8 +150,7 @@ private Q_SLOTS:
 
     void popupHeaderSectionsAndTicks()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         const int x = addResource(w.db, k, QStringLiteral("x&y.example"));
@@ -191,8 +191,7 @@ private Q_SLOTS:
 
     void ticksComeFromOneStatement()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         const int x = addResource(w.db, k, QStringLiteral("x.example"));
@@ -229,8 +228,7 @@ private Q_SLOTS:
     void toggleInAndOut()
     {
         QFETCH(QString, kind);
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(kind);
         const int x = addResource(w.db, k, QStringLiteral("x.example"));
@@ -267,8 +265,7 @@ private Q_SLOTS:
 
     void projectWithoutSectionsShowsTheHeaderOnly()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         addResource(w.db, k, QStringLiteral("x.example"));
@@ -282,8 +279,7 @@ private Q_SLOTS:
 
     void withoutSelectionNothingActs()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         addResource(w.db, k, QStringLiteral("x.example"));
@@ -310,8 +306,7 @@ private Q_SLOTS:
 
     void rightClickOpensTheMenu()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         addResource(w.db, k, QStringLiteral("x.example"));
@@ -333,7 +328,7 @@ private Q_SLOTS:
 
     void groupsMenuOrder()
     {
-        Workbench w;
+        Workbench &w = fixture();
         QStringList texts;
         for (QAction *a : w.main->pmGroups->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -342,8 +337,7 @@ private Q_SLOTS:
 
     void renameSection()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         const int mine = addSection(w, k, QStringLiteral("Мой"), w.projectId);
@@ -392,8 +386,7 @@ private Q_SLOTS:
     // them by, whatever the user answers.
     void commandsPassTheAddNodesBy()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         addSection(w, k, QStringLiteral("Мой"), w.projectId);
@@ -426,8 +419,7 @@ private Q_SLOTS:
 
     void deleteSectionKeepsItsLinks()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         const int x = addResource(w.db, k, QStringLiteral("x.example"));
@@ -465,8 +457,7 @@ private Q_SLOTS:
     // A name longer than its column is refused, for the add and the rename.
     void renameAndDeleteAfterAnotherCopy()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         addSection(w, k, QStringLiteral("Мой"), w.projectId);
@@ -512,8 +503,7 @@ private Q_SLOTS:
     // deleted says so and builds the branch again.
     void contactSectionNames()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         auto *subjectAdd = new contacts::TfrmOSubjectAdd(w.main.get());
         w.main->contacts->attachWindows(subjectAdd, nullptr);
@@ -586,8 +576,7 @@ private Q_SLOTS:
 
     void namesWithQuotesBackslashesEqualsAndAmpersand()
     {
-        Workbench w;
-        QVERIFY2(w.db.ok(), qPrintable(w.db.error()));
+        Workbench &w = fixture();
         ScriptedPrompt p;
         const KindTables &k = kindTables(QStringLiteral("catalogs"));
         const int x = addResource(w.db, k, QStringLiteral("x.example"));
