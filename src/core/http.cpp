@@ -49,7 +49,7 @@ HttpReply HttpClient::get(const QUrl &url)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setRawHeader("Accept", "text/html, */*");
-    return run(m_nam->get(request));
+    return run([&] { return m_nam->get(request); });
 }
 
 HttpReply HttpClient::post(const QUrl &url, const QByteArray &body, const QByteArray &contentType)
@@ -58,19 +58,19 @@ HttpReply HttpClient::post(const QUrl &url, const QByteArray &body, const QByteA
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setRawHeader("Accept", "text/html, */*");
-    return run(m_nam->post(request, body));
+    return run([&] { return m_nam->post(request, body); });
 }
 
-HttpReply HttpClient::run(QNetworkReply *reply)
+HttpReply HttpClient::run(const std::function<QNetworkReply *()> &start)
 {
     HttpReply result;
     if (m_wait) {
-        // One request at a time per client.
-        reply->abort();
-        reply->deleteLater();
+        // One request at a time per client: a second one is not even sent
+        // (a request started and aborted may already have reached the server).
         result.error = QStringLiteral("Запрос уже выполняется");
         return result;
     }
+    QNetworkReply *reply = start();
     Wait wait;
     wait.reply = reply;
     m_wait = &wait;

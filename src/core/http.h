@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -55,7 +56,8 @@ public:
     static QByteArray userAgent();
 
 private:
-    HttpReply run(QNetworkReply *reply);
+    // Waits for the reply that `start` sends, unless a wait is in progress.
+    HttpReply run(const std::function<QNetworkReply *()> &start);
 
     QNetworkAccessManager *m_nam;
     // The wait in progress (it lives on the waiting call's stack).

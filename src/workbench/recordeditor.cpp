@@ -62,6 +62,26 @@ bool mayNowList(const ResourceList *list, const QList<int> &rubrics)
     return shown && (shown->type == ListSource::Filter || (shown->type == ListSource::Rubric && rubrics.contains(shown->id)));
 }
 
+bool isPageKey(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier);
+}
+
+// The grid's delegate: Ctrl+Tab and Ctrl+Shift+Tab in a cell being edited go
+// on to the grid, which changes the page, instead of opening the next cell.
+class GridDelegate : public controls::AnyLengthDelegate {
+public:
+    using AnyLengthDelegate::AnyLengthDelegate;
+
+protected:
+    bool eventFilter(QObject *editor, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && isPageKey(static_cast<QKeyEvent *>(event)))
+            return false;
+        return AnyLengthDelegate::eventFilter(editor, event);
+    }
+};
+
 } // namespace
 
 RecordEditor::RecordEditor(mainview::MainView &main, core::AppContext &ctx) : QObject(main.frmMain), m_main(main), m_ctx(ctx)
@@ -86,7 +106,7 @@ void RecordEditor::buildPages()
     vlCatalog->horizontalHeader()->setStretchLastSection(true);
     controls::ElideHeaderCaptions(vlCatalog->horizontalHeader());
     vlCatalog->verticalHeader()->hide();
-    vlCatalog->setItemDelegate(new controls::AnyLengthDelegate(vlCatalog));
+    vlCatalog->setItemDelegate(new GridDelegate(vlCatalog));
     g->addWidget(vlCatalog, 0, 0, 6, 1);
     auto *help = new QPlainTextEdit(edit);
     help->setReadOnly(true);
@@ -157,10 +177,12 @@ void RecordEditor::buildPages()
 bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
 {
     // The grid would take Ctrl+Tab for its next cell; the key changes the
-    // page here as it does everywhere else.
+    // page here as it does everywhere else (from a cell being edited too:
+    // the cell's editor passes it on, and loses the focus with its page,
+    // which keeps what was typed).
     if (watched == vlCatalog && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
+        if (isPageKey(key)) {
             QKeyEvent pageKey(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
             QCoreApplication::sendEvent(m_main.pcMain, &pageKey);
             return true;

@@ -117,8 +117,9 @@ private slots:
         // The page itself is refused the same address, and says so.
         view.setUrl(QUrl(outside));
         QTRY_COMPARE(p.messages, QStringList{qv::core::RefusedAddressMessage(outside)});
-        QCOMPARE(qv::test::evaluateJs(&view, QStringLiteral("location.href")).toString(),
-                 QUrl::fromLocalFile(appDir + QStringLiteral("page.html")).toString());
+        // Read once the refused load has ended (a read while it runs gets nothing).
+        QTRY_COMPARE(qv::test::evaluateJs(&view, QStringLiteral("location.href")).toString(),
+                     QUrl::fromLocalFile(appDir + QStringLiteral("page.html")).toString());
     }
 
     void refusalNamesTheAddressShortly()

@@ -149,6 +149,35 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
     }
 
+    // Unlike the login dialog and the SMTP settings, the password manager
+    // shows its entry as it is, the stored password and one typed anew.
+    void entryIsShownInClear()
+    {
+        ScriptedPrompt p;
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO cauth SET cauth_catalog_id=42, cauth_project_id=%1, "
+                                         "cauth_login='site-login', cauth_password='real-pw'")
+                              .arg(m_p1)));
+        TfrmAuth auth(m_ctx);
+        QStringList seen;
+        p.dialogs = {[&](QDialog *) {
+            auth.show();
+            auth.activateWindow();
+            if (!QTest::qWaitForWindowActive(&auth))
+                return -2;
+            seen << auth.edtPassword->displayText();
+            auth.edtPassword->setFocus();
+            QTest::keyClick(auth.edtPassword, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(auth.edtPassword, QStringLiteral("typed-pw"));
+            seen << auth.edtPassword->displayText();
+            auth.Button1->click();
+            return int(QDialog::Accepted);
+        }};
+        QCOMPARE(auth.tbnAuthClick(), TfrmAuth::SavedToFill);
+        QCOMPARE(seen, (QStringList{QStringLiteral("real-pw"), QStringLiteral("typed-pw")}));
+        QCOMPARE(entries(), QStringList{QStringLiteral("42|%1|site-login|typed-pw").arg(m_p1)});
+        QVERIFY(p.messages.isEmpty());
+    }
+
     // An entry the other copy stored while this window showed none is that
     // copy's record of the account: the save asks before writing over it, and
     // "Да" updates it instead of adding a second entry.

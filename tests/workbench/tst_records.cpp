@@ -262,6 +262,39 @@ private Q_SLOTS:
         QVERIFY(p.questions.isEmpty());
     }
 
+    // A value being typed in a cell of the grid: Ctrl+Tab changes the page as
+    // from the grid itself, not the cell; the question about the unsaved
+    // record comes with the typed value, and "Да" saves it.
+    void ctrlTabLeavesACellBeingEdited()
+    {
+        Records r;
+        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        ScriptedPrompt p;
+        const int id = r.addCatalog(QStringLiteral("a.example"), {7});
+        QVERIFY(r.edit(7, QStringLiteral("a.example")));
+        r.w->main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(r.w->main.get()));
+        r.w->main->activateWindow();
+        RecordEditor &e = r.editor();
+        e.vlCatalog->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.vlCatalog));
+        const int row = e.rowOfLabel(QStringLiteral("Название сайта"));
+        QVERIFY(row >= 0);
+        e.vlCatalog->setCurrentCell(row, 1);
+        QTest::keyClick(e.vlCatalog, Qt::Key_F2);
+        QWidget *cell = QApplication::focusWidget();
+        QVERIFY(cell && cell != e.vlCatalog && e.vlCatalog->isAncestorOf(cell));
+        QTest::keyClicks(cell, QStringLiteral("typed"));
+        p.answers = {true};
+        p.dialogs << skipUpload;
+        QTest::keyClick(cell, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(r.w->main->pcMain->currentIndex(), 2);
+        QCOMPARE(p.questions.size(), 1);
+        QCOMPARE(r.column(id, QStringLiteral("catalog_title_site")), QStringLiteral("typed"));
+        QCOMPARE(e.vlCatalog->currentRow(), row);
+        QVERIFY(p.messages.isEmpty());
+    }
+
     // A site name longer than its column is refused with the field and the
     // limit named: no record is written, the address stays typed.
     void tooLongSiteNameIsRefused()
