@@ -267,8 +267,7 @@ private Q_SLOTS:
     // record comes with the typed value, and "Да" saves it.
     void ctrlTabLeavesACellBeingEdited()
     {
-        Records r;
-        QVERIFY2(r.w->db.ok(), qPrintable(r.w->db.error()));
+        Records &r = fixture();
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("a.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
