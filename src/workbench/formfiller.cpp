@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "workbench/auth_logic.h"
 #include "workbench/formfill_logic.h"
 #include "workbench/kindfacts.h"
 #include "workbench/pagebridge.h"
