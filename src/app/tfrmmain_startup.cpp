@@ -10,6 +10,7 @@
 #include "controls/tframelessie.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "projects/projectsql.h"
 #include "users/tfrmlogin.h"
 
 #include <QAction>
@@ -174,7 +175,7 @@ bool TfrmMain::fillProjects()
     cbProjects->setCurrentIndex(0);
     QStringList names;
     QList<int> ids;
-    const bool ok = db::ForEachRow(QStringLiteral("SELECT * FROM projects"), [&](const db::Row &row) {
+    const bool ok = db::ForEachRow(projects::ProjectsSql(), [&](const db::Row &row) {
         ids.append(db::ParseInt(row[0]).value_or(0));
         names.append(row[1]);
     });

@@ -1,4 +1,5 @@
 #include "contacts/contactsview.h"
+#include "contacts/contactsql.h"
 #include "controls/anylength.h"
 #include "mainview/mainview.h"
 #include "contacts/tfrmemailconfig.h"
@@ -50,28 +51,10 @@ workbench::NodeNaming sectionNaming(int projectId)
     n.what = QStringLiteral("Раздел");
     n.table = QStringLiteral("osubjects");
     n.column = QStringLiteral("osubject_name");
-    n.takenSql = [projectId](const QString &name) {
-        return QStringLiteral("SELECT osubject_id FROM osubjects WHERE osubject_name=") + db::Sql(name)
-               + QStringLiteral(" AND osubject_project_id=") + db::SqlInt(projectId);
-    };
+    n.takenSql = [projectId](const QString &name) { return SectionByNameSql(name, projectId); };
     return n;
 }
 } // namespace
-
-std::optional<std::vector<controls::TreeRow>> ReadSections(int projectId)
-{
-    std::vector<controls::TreeRow> rows;
-    const bool ok = db::ForEachRow(QStringLiteral("SELECT * FROM osubjects WHERE osubject_project_id=") + db::SqlInt(projectId),
-                                   [&](const db::Row &r) {
-                                       const int parent = static_cast<int>(db::ParseInt(r[1]).value_or(0));
-                                       if (parent == 0 && r[2].isEmpty())
-                                           return;
-                                       rows.push_back({static_cast<int>(db::ParseInt(r[0]).value_or(0)), parent, r[2]});
-                                   });
-    if (!ok)
-        return std::nullopt;
-    return rows;
-}
 
 QString ContactsModel::cell(int row, int column) const
 {
@@ -374,9 +357,7 @@ void ContactsView::listSection(int sectionId)
     if (failed)
         return;
     if (active) {
-        if (db::ExecQuery(QStringLiteral("SELECT orl_contact_id, orl_status, orl_datetime FROM oreglog WHERE orl_material_id=")
-                          + db::SqlInt(active->id))
-            != 0)
+        if (db::ExecQuery(MailingLogSql(active->id)) != 0)
             return;
         db::RawRows log(db::DbConnection());
         const QString sentAt = QStringLiteral("Разослано ("), failedAt = QStringLiteral("Была ошибка (");
@@ -397,12 +378,7 @@ void ContactsView::listSection(int sectionId)
     int fresh = 0;
     // The join is streamed and each shown value decoded straight from the
     // client library's buffers: 100,000 contacts cost little more than the transfer.
-    if (db::ExecQuery(
-            QStringLiteral("SELECT contact_id, contact_FIO, contact_company, contact_status, contact_department, "
-                           "contact_tel, contact_email, contact_address FROM contacts, osubjects2contacts WHERE "
-                           "contacts.contact_id = osubjects2contacts.s2o_contact_id AND osubjects2contacts.s2o_subject_id=")
-            + db::SqlInt(sectionId))
-        != 0)
+    if (db::ExecQuery(SectionContactsSql(sectionId)) != 0)
         return;
     db::RawRows rows(db::DbConnection());
     // Cells by position in the list: company, FIO, department, position,
@@ -480,11 +456,7 @@ void ContactsView::addSubsection()
     workbench::NodeNaming naming = sectionNaming(m_ctx.CurrentProjectId);
     naming.label = QStringLiteral("Введите название нового подраздела:");
     const int parentId = m_subjectAdd->ParentSubjectId;
-    naming.writeSql = [&](const QString &newName) {
-        return QStringLiteral("INSERT INTO osubjects SET osubject_name=") + db::Sql(newName)
-               + QStringLiteral(" , osubject_project_id=") + db::SqlInt(m_ctx.CurrentProjectId)
-               + QStringLiteral(", osubject_pid=") + db::SqlInt(parentId);
-    };
+    naming.writeSql = [&](const QString &newName) { return SectionInsertSql(newName, m_ctx.CurrentProjectId, parentId); };
     if (workbench::WriteNodeName(naming, name) != workbench::NameWrite::Written)
         return;
     showNewSection(name, static_cast<int>(db::DbConnection().lastInsertId()), parentId);
@@ -550,13 +522,10 @@ void ContactsView::N18Click()
     naming.caption = QStringLiteral("Переименование раздела");
     naming.label = QStringLiteral("Введите новое название раздела");
     // The section's own name in other letters is no other section's.
-    naming.takenSql = [taken = naming.takenSql, id](const QString &name) {
-        return taken(name) + QStringLiteral(" AND osubject_id<>") + db::SqlInt(id);
+    naming.takenSql = [projectId = m_ctx.CurrentProjectId, id](const QString &name) {
+        return OtherSectionByNameSql(name, projectId, id);
     };
-    naming.writeSql = [id](const QString &newName) {
-        return QStringLiteral("UPDATE osubjects SET osubject_name=") + db::Sql(newName) + QStringLiteral(" WHERE osubject_id=")
-               + db::SqlInt(id);
-    };
+    naming.writeSql = [id](const QString &newName) { return SectionRenameSql(id, newName); };
     naming.quietCancel = true;
     m_main.navigator->renameNode(node, naming);
 }
@@ -572,9 +541,7 @@ void ContactsView::N21Click()
         return;
     // Subsections count as they are in the table now, added since the build too.
     bool failed = false;
-    const auto child = db::FirstRow(QStringLiteral("SELECT osubject_id FROM osubjects WHERE osubject_pid=") + db::SqlInt(id)
-                                        + QStringLiteral(" LIMIT 1"),
-                                    &failed);
+    const auto child = db::FirstRow(SubsectionSql(id), &failed);
     if (failed)
         return;
     if (child || node->childCount() > 0) {
@@ -582,7 +549,7 @@ void ContactsView::N21Click()
             QStringLiteral("Удаление раздела невозможно, т.к. раздел содержит подразделы! Удалите сперва подразделы."));
         return;
     }
-    if (db::ExecQuery(QStringLiteral("DELETE FROM osubjects WHERE osubject_id=") + db::SqlInt(id)) != 0)
+    if (db::ExecQuery(SectionDeleteSql(id)) != 0)
         return;
     if (m_ctx.CurrentContactSectionId == id)
         forgetSection();

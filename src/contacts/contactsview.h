@@ -8,9 +8,7 @@
 #include <QVector>
 #include <functional>
 #include <optional>
-#include <vector>
 
-#include "controls/rowtree.h"
 #include "db/rowguard.h"
 
 class QAction;
@@ -39,11 +37,6 @@ namespace qv::contacts {
 
 class TfrmOSubjectAdd;
 class TfrmEmailConfig;
-
-// The project's sections in the order the server gives them, without the
-// nameless top ones (never shown, nor anything under them); nothing when the
-// statement failed (reported).
-std::optional<std::vector<controls::TreeRow>> ReadSections(int projectId);
 
 // The contacts of a section, one row per link row.
 class ContactsModel : public QAbstractTableModel {

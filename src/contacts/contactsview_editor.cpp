@@ -1,6 +1,7 @@
 // The contact editor's tabs and the mailing commands of the contacts view.
 #include "mainview/mainview.h"
 #include "contacts/contactsview.h"
+#include "contacts/contactsql.h"
 #include "contacts/mailingoutcome.h"
 #include "contacts/tfrmemailconfig.h"
 #include "controls/tmirztreeview.h"
@@ -8,7 +9,6 @@
 #include "core/appcontext.h"
 #include "core/launcher.h"
 #include "core/prompt.h"
-#include "db/assignments.h"
 #include "db/database.h"
 #include "db/columnlimits.h"
 #include "db/query.h"
@@ -99,7 +99,7 @@ bool ContactsView::loadEditTab()
     if (!rows)
         return false;
     bool failed = false;
-    const auto row = db::FirstRow(QStringLiteral("SELECT * FROM contacts WHERE contact_id=") + db::SqlInt(id), &failed);
+    const auto row = db::FirstRow(ContactSql(id), &failed);
     if (failed)
         return false;
     if (!row) {
@@ -109,7 +109,7 @@ bool ContactsView::loadEditTab()
     }
     // The ticks from one statement.
     QSet<int> member;
-    if (!db::ForEachRow(QStringLiteral("SELECT s2o_subject_id FROM osubjects2contacts WHERE s2o_contact_id=") + db::SqlInt(id),
+    if (!db::ForEachRow(ContactSectionsSql(id),
                         [&](const db::Row &r) { member.insert(static_cast<int>(db::ParseInt(r[0]).value_or(0))); }))
         return false;
     edit.fio->setText(row->value(1));
@@ -182,24 +182,16 @@ std::optional<QList<int>> ContactsView::contactToSave(const Fields &f, bool edit
 bool ContactsView::writeContact(bool editing, const QString &values, const QList<int> &sections, qint64 &id)
 {
     if (editing) {
-        if (db::ExecQuery(QStringLiteral("UPDATE contacts SET ") + values + QStringLiteral(" WHERE contact_id=") + db::SqlInt(id))
-            != 0)
+        if (db::ExecQuery(ContactUpdateSql(values, id)) != 0)
             return false;
     } else {
-        if (db::ExecQuery(QStringLiteral("INSERT INTO contacts SET ") + values) != 0)
+        if (db::ExecQuery(ContactInsertSql(values)) != 0)
             return false;
         id = static_cast<qint64>(db::DbConnection().lastInsertId());
     }
-    if (db::ExecQuery(QStringLiteral("DELETE osubjects2contacts FROM osubjects2contacts JOIN osubjects ON "
-                                     "osubjects.osubject_id=osubjects2contacts.s2o_subject_id WHERE s2o_contact_id=")
-                      + db::SqlInt(id) + QStringLiteral(" AND osubjects.osubject_project_id=")
-                      + db::SqlInt(m_ctx.CurrentProjectId))
-        != 0)
+    if (db::ExecQuery(ContactUnlinkSql(id, m_ctx.CurrentProjectId)) != 0)
         return false;
-    QString links;
-    for (int section : sections)
-        links += (links.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("(%1,%2)").arg(section).arg(id);
-    return db::ExecQuery(QStringLiteral("INSERT INTO osubjects2contacts (s2o_subject_id,s2o_contact_id) VALUES ") + links) == 0;
+    return db::ExecQuery(ContactLinkSql(sections, id)) == 0;
 }
 
 void ContactsView::btnContactSaveClick()
@@ -212,10 +204,7 @@ void ContactsView::btnContactSaveClick()
     const QList<db::FieldValue> fields = contactFields(f, editing);
     if (!db::FieldsFit(QStringLiteral("contacts"), fields))
         return;
-    QStringList assigned;
-    for (const db::FieldValue &v : fields)
-        assigned << db::Assignment(v.column, v.value);
-    const QString values = assigned.join(QStringLiteral(", "));
+    const QString values = ContactAssignments(fields);
     qint64 id = m_loadedContactId;
     // One transaction: the row, then its links to this project's sections.
     const auto write = [&] { return writeContact(editing, values, *ticked, id); };
@@ -260,10 +249,7 @@ void ContactsView::launchMailer(int mode)
     if (m_ctx.CurrentProjectId <= 0)
         return;
     bool failed = false;
-    const auto row = db::FirstRow(QStringLiteral("SELECT project_smtp_username, project_smtp_password, project_smtp_host, "
-                                                 "project_smtp_port FROM projects WHERE project_id=")
-                                      + db::SqlInt(m_ctx.CurrentProjectId),
-                                  &failed);
+    const auto row = db::FirstRow(SmtpSettingsSql(m_ctx.CurrentProjectId), &failed);
     if (failed)
         return;
     if (!row || row->value(0).isEmpty() || row->value(1).isEmpty() || row->value(2).isEmpty() || row->value(3).isEmpty()) {

@@ -1,4 +1,5 @@
 #include "contacts/tfrmemailconfig.h"
+#include "contacts/contactsql.h"
 #include "controls/anylength.h"
 #include "core/prompt.h"
 #include "db/columnlimits.h"
@@ -70,10 +71,7 @@ bool TfrmEmailConfig::load(int projectId)
     m_projectId = projectId;
     m_loaded = db::LoadedRow();
     bool failed = false;
-    const auto row = db::FirstRow(QStringLiteral("SELECT project_smtp_username, project_smtp_password, project_smtp_host, "
-                                                 "project_smtp_port FROM projects WHERE project_id=")
-                                      + db::SqlInt(projectId),
-                                  &failed);
+    const auto row = db::FirstRow(SmtpSettingsSql(projectId), &failed);
     if (failed)
         return false;
     if (row) {
@@ -97,10 +95,8 @@ void TfrmEmailConfig::btnSaveEmailConfigClick()
     const QList<db::FieldValue> written = fields();
     if (!db::FieldsFit(QStringLiteral("projects"), written))
         return;
-    const QString sql = QStringLiteral("UPDATE projects SET project_smtp_username=") + db::Sql(edtUserName->text())
-                        + QStringLiteral(",project_smtp_password=") + db::Sql(edtPassword->text())
-                        + QStringLiteral(",project_smtp_host=") + db::Sql(edtHost->text()) + QStringLiteral(",project_smtp_port=")
-                        + db::Sql(edtPort->text()) + QStringLiteral(" WHERE project_id=") + db::SqlInt(m_projectId);
+    const QString sql =
+        SmtpSettingsUpdateSql(m_projectId, edtUserName->text(), edtPassword->text(), edtHost->text(), edtPort->text());
     const db::SaveOutcome saved = db::SaveRow(m_loaded, written, [&sql] { return db::ExecQuery(sql) == 0; });
     if (saved == db::SaveOutcome::Gone)
         core::prompt().message(db::RowGoneMessage());

@@ -27,6 +27,8 @@ ProjectData ProjectFromRow(const db::QueryResult &result, const db::Row &row)
     return p;
 }
 
+QString ProjectsSql() { return QStringLiteral("SELECT * FROM projects"); }
+
 QString ProjectByIdSql(int projectId)
 {
     return QStringLiteral("SELECT * FROM projects WHERE project_id=") + db::SqlInt(projectId);

@@ -29,6 +29,8 @@ struct ProjectData {
 // Reads the named columns of a projects row.
 ProjectData ProjectFromRow(const db::QueryResult &result, const db::Row &row);
 
+// Every project, every column (the project list reads id and name by position).
+QString ProjectsSql();
 QString ProjectByIdSql(int projectId);
 QString ProjectByNameSql(const QString &name);
 // The new row of the project data window ("Add").

@@ -1,4 +1,5 @@
 #include "users/tfrmlogin.h"
+#include "users/usersql.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
 #include "db/database.h"
@@ -130,10 +131,8 @@ LoginResult TryLogin(core::AppContext &ctx, const QString &login, const QString 
 {
     if (login.isEmpty() || password.isEmpty())
         return LoginResult::Empty;
-    const QString head =
-        QStringLiteral("SELECT * FROM users WHERE user_login=") + db::Sql(login) + QStringLiteral(" AND user_password=");
     // The password is compared byte for byte (the column's collation is binary, trailing blanks included).
-    const QString sql = head + db::Sql(password);
+    const QString sql = LoginSql(login, password);
     db::Database &conn = db::DbConnection();
     std::optional<db::Row> row;
     bool failed = conn.query(sql) != 0;
@@ -145,7 +144,7 @@ LoginResult TryLogin(core::AppContext &ctx, const QString &login, const QString 
     if (failed) {
         // The statement is shown without the password.
         if (conn.errorNumber() != 0)
-            prompt().message(db::StatementFailedMessage(head + QStringLiteral("\"***\""), conn.errorText()));
+            prompt().message(db::StatementFailedMessage(LoginSqlShown(login), conn.errorText()));
         return LoginResult::StatementFailed;
     }
     if (!row) {

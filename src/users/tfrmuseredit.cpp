@@ -1,4 +1,5 @@
 #include "users/tfrmuseredit.h"
+#include "users/usersql.h"
 #include "controls/anylength.h"
 #include "core/prompt.h"
 #include "db/columnlimits.h"
@@ -70,7 +71,7 @@ bool TfrmUserEdit::loadUser(int userId)
     edtFIO->clear();
     edtEmail->clear();
     cbActive->setChecked(false);
-    if (!run(QStringLiteral("SELECT * FROM users WHERE user_id=") + db::SqlInt(userId)))
+    if (!run(UserByIdSql(userId)))
         return false;
     db::QueryResult result(db::DbConnection());
     if (auto row = result.FetchRow()) {
@@ -93,19 +94,13 @@ bool TfrmUserEdit::btnSaveClick()
     const QList<db::FieldValue> written = fields();
     if (!db::FieldsFit(QStringLiteral("users"), written))
         return false;
-    const QString active = written.last().value;
+    const UserFields user{edtLogin->text(), edtPassword->text(), edtFIO->text(), edtEmail->text(), written.last().value};
     QString sql;
     const bool updating = EditMode == QLatin1String("UPDATE") && EditUserId >= 0;
     if (EditMode == QLatin1String("INSERT")) {
-        sql = QStringLiteral("INSERT INTO users (user_login, user_password, user_active, user_email, user_fio) VALUES (")
-              + db::Sql(edtLogin->text()) + QStringLiteral(", ") + db::Sql(edtPassword->text()) + QStringLiteral(",")
-              + db::Sql(active) + QStringLiteral(", ") + db::Sql(edtEmail->text()) + QStringLiteral(", ")
-              + db::Sql(edtFIO->text()) + QStringLiteral(")");
+        sql = UserInsertSql(user);
     } else if (updating) {
-        sql = QStringLiteral("UPDATE users SET user_login=") + db::Sql(edtLogin->text()) + QStringLiteral(", user_password=")
-              + db::Sql(edtPassword->text()) + QStringLiteral(", user_fio=") + db::Sql(edtFIO->text())
-              + QStringLiteral(", user_email=") + db::Sql(edtEmail->text()) + QStringLiteral(", user_active=") + db::Sql(active)
-              + QStringLiteral(" WHERE user_id=") + db::SqlInt(EditUserId);
+        sql = UserUpdateSql(user, EditUserId);
     } else {
         return false;
     }

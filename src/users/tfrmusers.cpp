@@ -1,5 +1,6 @@
 #include "users/tfrmusers.h"
 #include "users/tfrmuseredit.h"
+#include "users/usersql.h"
 #include "core/appcontext.h"
 #include "controls/elidedheader.h"
 #include "core/prompt.h"
@@ -81,7 +82,7 @@ void TfrmUsers::open()
 bool TfrmUsers::fillList()
 {
     lvUsers->clear();
-    const QString sql = QStringLiteral("SELECT * FROM users");
+    const QString sql = UsersSql();
     if (db::RunDirect(sql) != 0) {
         prompt().message(db::RunFailedMessage(sql));
         return false;

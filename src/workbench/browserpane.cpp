@@ -10,6 +10,7 @@
 #include "workbench/sitemetrics.h"
 #include "workbench/resourcelist.h"
 #include "workbench/resourcelist_logic.h"
+#include "workbench/search_logic.h"
 #include "workbench/statuses.h"
 #include "workbench/tfrmauth.h"
 
@@ -303,9 +304,7 @@ void BrowserPane::tcWebChange()
         if (!release || m_ctx.SelectedResourceId <= 0)
             return;
         bool failed = false;
-        const auto row = db::FirstRow(QStringLiteral("SELECT * FROM flinks WHERE flink_material_id=") + db::SqlInt(*release)
-                                          + QStringLiteral(" AND flink_forum_id=") + db::SqlInt(m_ctx.SelectedResourceId),
-                                      &failed);
+        const auto row = db::FirstRow(DiscussionSql(*release, m_ctx.SelectedResourceId), &failed);
         if (failed)
             return;
         if (row) {

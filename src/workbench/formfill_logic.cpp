@@ -1,4 +1,5 @@
 #include "workbench/formfill_logic.h"
+#include "db/query.h"
 
 #include <QRegularExpression>
 
@@ -126,6 +127,22 @@ std::optional<int> NextFillMenuIndex(int current, int itemCount)
     if (itemCount < 3)
         return std::nullopt;
     return current < itemCount - 1 ? current + 1 : 2;
+}
+
+QString SiteDescriptionByNameSql(const QString &name, int projectId)
+{
+    return QStringLiteral("SELECT * FROM cmaterials WHERE cmaterial_name=") + db::Sql(name)
+           + QStringLiteral(" AND cmaterial_project_id=") + db::SqlInt(projectId);
+}
+
+QString FillMaterialSql(const KindFacts &kind, int materialId, int projectId)
+{
+    const QString &mp = kind.materialPrefix;
+    QString sql = QStringLiteral("SELECT * FROM ") + kind.materialTable + QStringLiteral(" WHERE ");
+    if (kind.kind != core::Kind::Soft)
+        sql += mp + QStringLiteral("id=") + db::SqlInt(materialId) + QStringLiteral(" AND ");
+    sql += mp + QStringLiteral("project_id=") + db::SqlInt(projectId);
+    return sql;
 }
 
 } // namespace qv::workbench

@@ -1,6 +1,7 @@
 #pragma once
 // The form filler's decisions, without a browser or a database: which page
-// element receives which material value, which credential, which option.
+// element receives which material value, which credential, which option,
+// and the statements of the rows a fill reads.
 #include "workbench/kindfacts.h"
 
 #include <QList>
@@ -65,6 +66,13 @@ QString DecideTextArea(const QList<MappingLine> &mapping, const ValueList &value
 // categories; nothing when the list stays as it is.
 std::optional<int> ChooseOption(const QStringList &options, const QString &city, const QString &country,
                                 const QString &categories);
+
+// The project's site description with this name.
+QString SiteDescriptionByNameSql(const QString &name, int projectId);
+// The material a fill takes its values from, always of the project: its
+// software description for the software archives, else the material
+// `materialId`.
+QString FillMaterialSql(const KindFacts &kind, int materialId, int projectId);
 
 // The next index of the turn of descriptions over the fill menu's items
 // 2 .. itemCount-1; nothing when the menu holds no description.

@@ -3,9 +3,11 @@
 #include "core/prompt.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "workbench/auth_logic.h"
 #include "workbench/formfill_logic.h"
 #include "workbench/kindfacts.h"
 #include "workbench/pagebridge.h"
+#include "workbench/recordeditor_logic.h"
 #include "workbench/tfrmauth.h"
 
 #include <QAction>
@@ -255,9 +257,7 @@ std::optional<FormFillResult> FormFiller::takeNextDescription()
         return FormFillResult::Skipped;
     }
     bool failed = false;
-    const auto row = readRow(QStringLiteral("SELECT * FROM cmaterials WHERE cmaterial_name=") + db::Sql(m_ctx.CurrentMaterialName)
-                                 + QStringLiteral(" AND cmaterial_project_id=") + db::SqlInt(m_ctx.CurrentProjectId),
-                             &failed);
+    const auto row = readRow(SiteDescriptionByNameSql(m_ctx.CurrentMaterialName, m_ctx.CurrentProjectId), &failed);
     if (failed) {
         m_ctx.CurrentMaterialName.clear();
         return FormFillResult::Stopped;
@@ -293,9 +293,7 @@ bool FormFiller::readMapping(Pending &pending)
 {
     const KindFacts &kind = pending.kind;
     bool failed = false;
-    const auto resource = readRow(QStringLiteral("SELECT * FROM ") + kind.table + QStringLiteral(" WHERE ") + kind.prefix
-                                      + QStringLiteral("name=") + db::Sql(m_ctx.SelectedResourceName),
-                                  &failed);
+    const auto resource = readRow(ResourceRowByNameSql(kind, m_ctx.SelectedResourceName), &failed);
     if (!resource) {
         if (!failed)
             cannotFill(QString::fromUtf8(kNoResource));
@@ -310,13 +308,8 @@ bool FormFiller::readMaterial(Pending &pending, int materialId)
 {
     const KindFacts &kind = pending.kind;
     const bool soft = kind.kind == core::Kind::Soft;
-    const QString &mp = kind.materialPrefix;
-    QString materialSql = QStringLiteral("SELECT * FROM ") + kind.materialTable + QStringLiteral(" WHERE ");
-    if (!soft)
-        materialSql += mp + QStringLiteral("id=") + db::SqlInt(materialId) + QStringLiteral(" AND ");
-    materialSql += mp + QStringLiteral("project_id=") + db::SqlInt(m_ctx.CurrentProjectId);
     bool failed = false;
-    const auto material = readRow(materialSql, &failed);
+    const auto material = readRow(FillMaterialSql(kind, materialId, m_ctx.CurrentProjectId), &failed);
     if (!material) {
         if (!failed)
             cannotFill(QString::fromUtf8(soft                              ? kNoSoftware
@@ -419,8 +412,7 @@ FormFillResult FormFiller::FillMenuItemClick(QAction *item)
     m_ctx.CurrentMaterialName = itemName(item);
     if (m_ctx.CurrentMaterialName.isEmpty())
         return FormFillResult::Skipped;
-    const QString sql = QStringLiteral("SELECT * FROM cmaterials WHERE cmaterial_name=") + db::Sql(m_ctx.CurrentMaterialName)
-                        + QStringLiteral(" AND cmaterial_project_id=") + db::SqlInt(m_ctx.CurrentProjectId);
+    const QString sql = SiteDescriptionByNameSql(m_ctx.CurrentMaterialName, m_ctx.CurrentProjectId);
     if (db::RunDirect(sql) != 0) {
         prompt().message(db::RunFailedMessage(sql), core::MessageIcon::Error);
         m_ctx.CurrentMaterialName.clear();

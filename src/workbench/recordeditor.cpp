@@ -9,7 +9,6 @@
 #include "controls/treewalk.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
-#include "db/assignments.h"
 #include "db/columnlimits.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -249,8 +248,7 @@ void RecordEditor::LinkCreateClick()
                                   {k->prefix + QStringLiteral("url"), caption + QStringLiteral(" (адрес сайта)"), address->site},
                                   {k->prefix + QStringLiteral("aurl"), caption, typed}}))
         return;
-    const QString byName = QStringLiteral("SELECT ") + k->prefix + QStringLiteral("id FROM ") + k->table
-                           + QStringLiteral(" WHERE ") + k->prefix + QStringLiteral("name=") + db::Sql(address->name);
+    const QString byName = ResourceIdByNameSql(*k, address->name);
     bool failed = false;
     auto row = db::FirstRow(byName, &failed);
     if (failed)
@@ -258,13 +256,7 @@ void RecordEditor::LinkCreateClick()
     // A second form of a known site opens the site's record, and says so.
     const bool existed = row.has_value();
     if (!row) {
-        const QString p = k->prefix;
-        if (db::ExecQuery(QStringLiteral("INSERT INTO ") + k->table + QStringLiteral(" SET ") + p + QStringLiteral("name=")
-                          + db::Sql(address->name) + QStringLiteral(", ") + p + QStringLiteral("user_id_add=")
-                          + db::SqlInt(m_ctx.CurrentUserId.value_or(0)) + QStringLiteral(", ") + p
-                          + QStringLiteral("datetime_add=") + db::Sql(now()) + QStringLiteral(", ") + p + QStringLiteral("url=")
-                          + db::Sql(address->site) + QStringLiteral(", ") + p + QStringLiteral("aurl=") + db::Sql(typed))
-            != 0)
+        if (db::ExecQuery(ResourceAddSql(*k, *address, typed, m_ctx.CurrentUserId.value_or(0), now())) != 0)
             return;
         row = db::FirstRow(byName, &failed);
         if (failed || !row)
@@ -403,9 +395,9 @@ bool RecordEditor::loadRecord()
 // The row, by the id the list gave it (by name when only that is known).
 std::optional<RecordEditor::RecordRow> RecordEditor::readRecordRow(const KindFacts &k)
 {
-    const QString where = m_ctx.SelectedResourceId > 0 ? k.prefix + QStringLiteral("id=") + db::SqlInt(m_ctx.SelectedResourceId)
-                                                       : k.prefix + QStringLiteral("name=") + db::Sql(m_ctx.SelectedResourceName);
-    if (db::ExecQuery(QStringLiteral("SELECT * FROM ") + k.table + QStringLiteral(" WHERE ") + where) != 0)
+    const QString sql = m_ctx.SelectedResourceId > 0 ? ResourceRowSql(k, m_ctx.SelectedResourceId)
+                                                     : ResourceRowByNameSql(k, m_ctx.SelectedResourceName);
+    if (db::ExecQuery(sql) != 0)
         return std::nullopt;
     QStringList columns;
     std::optional<db::Row> row;
@@ -470,14 +462,13 @@ void RecordEditor::showTitleAndFlags(const RecordRow &record)
 bool RecordEditor::showRubrics(const KindFacts &k, int resource)
 {
     std::vector<controls::TreeRow> rubrics;
-    if (!db::ForEachRow(QStringLiteral("SELECT * FROM ") + k.subjects, [&](const db::Row &r) {
+    if (!db::ForEachRow(RubricsSql(k), [&](const db::Row &r) {
             rubrics.push_back(
                 {static_cast<int>(db::ParseInt(r[0]).value_or(0)), static_cast<int>(db::ParseInt(r[1]).value_or(0)), r[2]});
         }))
         return false;
     QSet<int> linked;
-    if (!db::ForEachRow(QStringLiteral("SELECT ") + k.subjectLinkSubject + QStringLiteral(" FROM ") + k.subjectLinks
-                            + QStringLiteral(" WHERE ") + k.subjectLinkResource + QLatin1Char('=') + db::SqlInt(resource),
+    if (!db::ForEachRow(LinkedRubricsSql(k, resource),
                         [&](const db::Row &r) { linked.insert(static_cast<int>(db::ParseInt(r[0]).value_or(0))); }))
         return false;
     trvSubjects->clear();
@@ -529,7 +520,8 @@ RecordEditor::SaveResult RecordEditor::saveRecord()
         m_ctx.LinkEditUnsaved = true;
         return SaveResult::Refused;
     }
-    const QStringList set = editAssignments(*k, fields, recordFields);
+    // The edit stamps go after the grid's fields.
+    const QStringList set = RecordAssignments(*k, fields, recordFields, m_ctx.CurrentUserId.value_or(0), now());
     switch (writeRecord(record, set, fields, shownRubrics(), ticked)) {
     case WriteResult::Written: break;
     case WriteResult::Failed: m_ctx.LinkEditUnsaved = true; return SaveResult::Refused;
@@ -586,16 +578,12 @@ QList<int> RecordEditor::shownRubrics() const
 // The name is the record's key: never empty, never another resource's.
 bool RecordEditor::nameFree(const KindFacts &k, int id, const QString &newName)
 {
-    const QString p = k.prefix;
     if (newName.isEmpty()) {
         prompt().message(QStringLiteral("Имя ресурса не может быть пустым!"));
         return false;
     }
     bool failed = false;
-    const auto other = db::FirstRow(QStringLiteral("SELECT ") + p + QStringLiteral("id FROM ") + k.table
-                                        + QStringLiteral(" WHERE ") + p + QStringLiteral("name=") + db::Sql(newName)
-                                        + QStringLiteral(" AND ") + p + QStringLiteral("id<>") + db::SqlInt(id),
-                                    &failed);
+    const auto other = db::FirstRow(OtherResourceIdByNameSql(k, newName, id), &failed);
     if (failed)
         return false;
     if (other) {
@@ -634,21 +622,6 @@ QList<db::FieldValue> RecordEditor::savedFields(const KindFacts &k, const Loaded
     return fields;
 }
 
-// The SET list: the fields, with the edit stamps after the grid's ones.
-QStringList RecordEditor::editAssignments(const KindFacts &k, const QList<db::FieldValue> &fields, qsizetype recordFields) const
-{
-    const QString p = k.prefix;
-    QStringList set;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i == recordFields) {
-            set << p + QStringLiteral("user_id_edit=") + db::SqlInt(m_ctx.CurrentUserId.value_or(0));
-            set << p + QStringLiteral("datetime_edit=") + db::Sql(now());
-        }
-        set << db::Assignment(fields[i].column, fields[i].value);
-    }
-    return set;
-}
-
 RecordEditor::WriteResult RecordEditor::writeRecord(const Loaded &record, const QStringList &set,
                                                     const QList<db::FieldValue> &compared, const QList<int> &shown,
                                                     const QList<int> &rubrics)
@@ -656,29 +629,15 @@ RecordEditor::WriteResult RecordEditor::writeRecord(const Loaded &record, const 
     const auto k = kindFacts(record.kind);
     if (!k || shown.isEmpty())
         return WriteResult::Failed;
-    const QString p = k->prefix;
-    QString values;
-    for (int id : rubrics)
-        values += (values.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("(%1,%2)").arg(record.id).arg(id);
-    QStringList inTree;
-    for (int id : shown)
-        inTree << db::SqlInt(id);
     // One transaction: the row, the links of the rubrics in the tree, the
     // rubric list. A link to a rubric the tree does not show (its row comes
     // before its parent's, or a base update linked a rubric this base does
     // not have yet) is not the user's to drop here.
-    const QStringList statements{QStringLiteral("UPDATE ") + k->table + QStringLiteral(" SET ") + set.join(QStringLiteral(", "))
-                                     + QStringLiteral(" WHERE ") + p + QStringLiteral("id=") + db::SqlInt(record.id),
-                                 QStringLiteral("DELETE FROM ") + k->subjectLinks + QStringLiteral(" WHERE ")
-                                     + k->subjectLinkResource + QLatin1Char('=') + db::SqlInt(record.id) + QStringLiteral(" AND ")
-                                     + k->subjectLinkSubject + QStringLiteral(" IN (") + inTree.join(QLatin1Char(','))
-                                     + QLatin1Char(')'),
-                                 QStringLiteral("INSERT INTO ") + k->subjectLinks + QStringLiteral(" (") + k->subjectLinkResource
-                                     + QLatin1Char(',') + k->subjectLinkSubject + QStringLiteral(") VALUES ") + values};
+    const QStringList statements = RecordSaveSql(*k, record.id, set, shown, rubrics);
     // The row is locked and compared with what was loaded before anything is
     // written: a row deleted since gets neither the record nor links, and a
     // change by another copy is written over only when the user says so.
-    db::LoadedRow row = record.row.isValid() ? record.row : db::LoadedRow(k->table, p + QStringLiteral("id"), record.id);
+    db::LoadedRow row = record.row.isValid() ? record.row : db::LoadedRow(k->table, k->prefix + QStringLiteral("id"), record.id);
     const db::SaveOutcome saved = db::SaveRow(row, compared, [&statements] {
         return std::all_of(statements.cbegin(), statements.cend(), [](const QString &sql) { return db::ExecQuery(sql) == 0; });
     });

@@ -114,7 +114,6 @@ private:
     bool nameFree(const KindFacts &k, int id, const QString &newName);
     QList<db::FieldValue> savedFields(const KindFacts &k, const Loaded &record, const QString &newName, const QList<int> &ticked,
                                       qsizetype *recordFields) const;
-    QStringList editAssignments(const KindFacts &k, const QList<db::FieldValue> &fields, qsizetype recordFields) const;
     // The record's row, its rubric links and its rubric list in one
     // transaction. Only the links of the `shown` rubrics change: the ticked
     // ones are there afterwards, the others are not; a link to a rubric the

@@ -1,5 +1,8 @@
 #include "workbench/recordeditor_logic.h"
 #include "core/inifile.h"
+#include "db/assignments.h"
+#include "db/query.h"
+#include "workbench/kindfacts.h"
 
 #include <QFile>
 #include <QHash>
@@ -103,6 +106,78 @@ QString RubricListText(const QList<int> &ids)
     for (int id : ids)
         parts << QString::number(id);
     return parts.isEmpty() ? QString() : parts.join(QStringLiteral(": ")) + QLatin1Char(' ');
+}
+
+QString ResourceRowSql(const KindFacts &k, int id)
+{
+    return QStringLiteral("SELECT * FROM ") + k.table + QStringLiteral(" WHERE ") + k.idColumn + QLatin1Char('=')
+           + db::SqlInt(id);
+}
+
+QString ResourceRowByNameSql(const KindFacts &k, const QString &name)
+{
+    return QStringLiteral("SELECT * FROM ") + k.table + QStringLiteral(" WHERE ") + k.prefix + QStringLiteral("name=")
+           + db::Sql(name);
+}
+
+QString ResourceIdByNameSql(const KindFacts &k, const QString &name)
+{
+    return QStringLiteral("SELECT ") + k.prefix + QStringLiteral("id FROM ") + k.table + QStringLiteral(" WHERE ") + k.prefix
+           + QStringLiteral("name=") + db::Sql(name);
+}
+
+QString OtherResourceIdByNameSql(const KindFacts &k, const QString &name, int id)
+{
+    return ResourceIdByNameSql(k, name) + QStringLiteral(" AND ") + k.prefix + QStringLiteral("id<>") + db::SqlInt(id);
+}
+
+QString ResourceAddSql(const KindFacts &k, const TypedAddress &address, const QString &typed, int userId, const QString &time)
+{
+    const QString &p = k.prefix;
+    return QStringLiteral("INSERT INTO ") + k.table + QStringLiteral(" SET ") + p + QStringLiteral("name=")
+           + db::Sql(address.name) + QStringLiteral(", ") + p + QStringLiteral("user_id_add=") + db::SqlInt(userId)
+           + QStringLiteral(", ") + p + QStringLiteral("datetime_add=") + db::Sql(time) + QStringLiteral(", ") + p
+           + QStringLiteral("url=") + db::Sql(address.site) + QStringLiteral(", ") + p + QStringLiteral("aurl=") + db::Sql(typed);
+}
+
+QString RubricsSql(const KindFacts &k) { return QStringLiteral("SELECT * FROM ") + k.subjects; }
+
+QString LinkedRubricsSql(const KindFacts &k, int resourceId)
+{
+    return QStringLiteral("SELECT ") + k.subjectLinkSubject + QStringLiteral(" FROM ") + k.subjectLinks
+           + QStringLiteral(" WHERE ") + k.subjectLinkResource + QLatin1Char('=') + db::SqlInt(resourceId);
+}
+
+QStringList RecordAssignments(const KindFacts &k, const QList<db::FieldValue> &fields, qsizetype recordFields, int userId,
+                              const QString &time)
+{
+    const QString &p = k.prefix;
+    QStringList set;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i == recordFields) {
+            set << p + QStringLiteral("user_id_edit=") + db::SqlInt(userId);
+            set << p + QStringLiteral("datetime_edit=") + db::Sql(time);
+        }
+        set << db::Assignment(fields[i].column, fields[i].value);
+    }
+    return set;
+}
+
+QStringList RecordSaveSql(const KindFacts &k, int id, const QStringList &set, const QList<int> &shown, const QList<int> &rubrics)
+{
+    QString values;
+    for (int rubric : rubrics)
+        values += (values.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("(%1,%2)").arg(id).arg(rubric);
+    QStringList inTree;
+    for (int rubric : shown)
+        inTree << db::SqlInt(rubric);
+    return {QStringLiteral("UPDATE ") + k.table + QStringLiteral(" SET ") + set.join(QStringLiteral(", "))
+                + QStringLiteral(" WHERE ") + k.prefix + QStringLiteral("id=") + db::SqlInt(id),
+            QStringLiteral("DELETE FROM ") + k.subjectLinks + QStringLiteral(" WHERE ") + k.subjectLinkResource + QLatin1Char('=')
+                + db::SqlInt(id) + QStringLiteral(" AND ") + k.subjectLinkSubject + QStringLiteral(" IN (")
+                + inTree.join(QLatin1Char(',')) + QLatin1Char(')'),
+            QStringLiteral("INSERT INTO ") + k.subjectLinks + QStringLiteral(" (") + k.subjectLinkResource + QLatin1Char(',')
+                + k.subjectLinkSubject + QStringLiteral(") VALUES ") + values};
 }
 
 QString UploadRecordText(const QList<UploadField> &fields, const QString &idColumn, const QString &prefix, bool adminMode,

@@ -1,7 +1,10 @@
 #pragma once
 // The resource record editor's rules without windows: the host name of a
 // typed address, the field template, the field-mapping lists, the rubric
-// list column and the upload's record text and body.
+// list column, the statements of a record's add, load and save, and the
+// upload's record text and body.
+#include "db/columnlimits.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,6 +12,8 @@
 #include <optional>
 
 namespace qv::workbench {
+
+struct KindFacts;
 
 // The resource a typed registration address names.
 struct TypedAddress {
@@ -37,6 +42,29 @@ QString MappingRemove(const QString &list, const QString &name);
 
 // The rubric list column: "3: 7: 12 " for 3, 7 and 12; empty for none.
 QString RubricListText(const QList<int> &ids);
+
+// The statements of a record. Names and texts are quoted; ids go in as
+// integers.
+// The resource's row by its id (the upload's source too), or by its name.
+QString ResourceRowSql(const KindFacts &k, int id);
+QString ResourceRowByNameSql(const KindFacts &k, const QString &name);
+// The id of the resource with this name.
+QString ResourceIdByNameSql(const KindFacts &k, const QString &name);
+// The id of a resource other than `id` with this name.
+QString OtherResourceIdByNameSql(const KindFacts &k, const QString &name, int id);
+// A resource added by its registration address: its name and site address,
+// who added it and when, and the typed page address.
+QString ResourceAddSql(const KindFacts &k, const TypedAddress &address, const QString &typed, int userId, const QString &time);
+// Every rubric of the kind, and the rubrics a resource is linked to.
+QString RubricsSql(const KindFacts &k);
+QString LinkedRubricsSql(const KindFacts &k, int resourceId);
+// The SET list of a save: "column=value" of every field, the edit stamps
+// (who, when) after the first `recordFields` of them.
+QStringList RecordAssignments(const KindFacts &k, const QList<db::FieldValue> &fields, qsizetype recordFields, int userId,
+                              const QString &time);
+// A save's statements in their order: the row gets `set`; of its rubric
+// links those to the `shown` rubrics go, and those to `rubrics` are added.
+QStringList RecordSaveSql(const KindFacts &k, int id, const QStringList &set, const QList<int> &shown, const QList<int> &rubrics);
 
 // One field of a resource row as the upload reads it.
 struct UploadField {

@@ -97,19 +97,15 @@ bool RegistrationSearch::projectHasActiveMaterial() const
     const KindFacts *k = kindFacts(m_ctx.CurrentKind);
     if (!k)
         return false;
-    const QString &mp = k->materialPrefix;
-    const QString project = mp + QStringLiteral("project_id=") + db::SqlInt(m_ctx.CurrentProjectId);
-    QString sql = QStringLiteral("SELECT ") + mp + QStringLiteral("id FROM ") + k->materialTable + QStringLiteral(" WHERE ");
+    int release = 0;
     if (k->kind == core::Kind::Forums) {
-        const auto release = m_pane.activePressRelease();
-        if (!release)
+        const auto active = m_pane.activePressRelease();
+        if (!active)
             return false;
-        sql += mp + QStringLiteral("id=") + db::SqlInt(*release) + QStringLiteral(" AND ") + project;
-    } else {
-        sql += project + QStringLiteral(" LIMIT 1");
+        release = *active;
     }
     bool failed = false;
-    const auto row = db::FirstRow(sql, &failed);
+    const auto row = db::FirstRow(SearchMaterialSql(*k, m_ctx.CurrentProjectId, release), &failed);
     return !failed && row.has_value();
 }
 
@@ -149,11 +145,8 @@ void RegistrationSearch::SpeedButton3Click()
         return;
     }
     const QString url = shown.toString();
-    const QString where = QStringLiteral(" WHERE flink_material_id=") + db::SqlInt(*release)
-                          + QStringLiteral(" AND flink_forum_id=") + db::SqlInt(forum);
-    db::Upsert(QStringLiteral("flinks"), where, QStringLiteral("flink_url=") + db::Sql(url),
-               QStringLiteral("INSERT INTO flinks SET flink_url=") + db::Sql(url) + QStringLiteral(", flink_material_id=")
-                   + db::SqlInt(*release) + QStringLiteral(", flink_forum_id=") + db::SqlInt(forum));
+    const KeyedWrite w = DiscussionWrite(*release, forum, url);
+    db::Upsert(w.table, w.where, w.set, w.insert);
 }
 
 } // namespace qv::workbench

@@ -1,4 +1,7 @@
 #include "workbench/search_logic.h"
+#include "db/query.h"
+#include "db/upsert.h"
+#include "workbench/kindfacts.h"
 
 namespace qv::workbench {
 
@@ -108,6 +111,59 @@ QString PageRankFromReply(const QString &reply)
         return QString();
     const qsizetype colon = reply.lastIndexOf(QLatin1Char(':'));
     return (colon < 0 ? reply : reply.mid(colon + 1)).trimmed();
+}
+
+KeyedWrite CheckLogWrite(const KindFacts &k, qint64 resource, int projectId, bool yandex, bool google, const QString &stamp)
+{
+    const QString &px = k.checkPrefix;
+    KeyedWrite w;
+    w.table = k.checkLog;
+    w.where = QStringLiteral(" WHERE ") + k.checkResource + QLatin1Char('=') + db::SqlInt(resource) + QStringLiteral(" AND ") + px
+              + QStringLiteral("project_id=") + db::SqlInt(projectId);
+    w.set = px + QStringLiteral("yandex=") + (yandex ? QLatin1Char('1') : QLatin1Char('0')) + QStringLiteral(", ") + px
+            + QStringLiteral("google=") + (google ? QLatin1Char('1') : QLatin1Char('0')) + QStringLiteral(", ") + px
+            + QStringLiteral("status=") + db::Sql(yandex || google ? QStringLiteral("1") : QStringLiteral("0"))
+            + QStringLiteral(", ") + px + QStringLiteral("DateTime=") + db::Sql(stamp);
+    w.insert = QStringLiteral("INSERT INTO ") + k.checkLog + QStringLiteral(" SET ") + k.checkResource + QLatin1Char('=')
+               + db::SqlInt(resource) + QStringLiteral(", ") + px + QStringLiteral("project_id=") + db::SqlInt(projectId)
+               + QStringLiteral(", ") + w.set;
+    return w;
+}
+
+namespace {
+QString discussionWhere(int releaseId, int forumId)
+{
+    return QStringLiteral(" WHERE flink_material_id=") + db::SqlInt(releaseId) + QStringLiteral(" AND flink_forum_id=")
+           + db::SqlInt(forumId);
+}
+} // namespace
+
+QString DiscussionSql(int releaseId, int forumId)
+{
+    return db::KeyedRowSql(QStringLiteral("flinks"), discussionWhere(releaseId, forumId));
+}
+
+KeyedWrite DiscussionWrite(int releaseId, int forumId, const QString &url)
+{
+    KeyedWrite w;
+    w.table = QStringLiteral("flinks");
+    w.where = discussionWhere(releaseId, forumId);
+    w.set = QStringLiteral("flink_url=") + db::Sql(url);
+    w.insert = QStringLiteral("INSERT INTO flinks SET flink_url=") + db::Sql(url) + QStringLiteral(", flink_material_id=")
+               + db::SqlInt(releaseId) + QStringLiteral(", flink_forum_id=") + db::SqlInt(forumId);
+    return w;
+}
+
+QString SearchMaterialSql(const KindFacts &k, int projectId, int releaseId)
+{
+    const QString &mp = k.materialPrefix;
+    const QString project = mp + QStringLiteral("project_id=") + db::SqlInt(projectId);
+    QString sql = QStringLiteral("SELECT ") + mp + QStringLiteral("id FROM ") + k.materialTable + QStringLiteral(" WHERE ");
+    if (k.kind == core::Kind::Forums)
+        sql += mp + QStringLiteral("id=") + db::SqlInt(releaseId) + QStringLiteral(" AND ") + project;
+    else
+        sql += project + QStringLiteral(" LIMIT 1");
+    return sql;
 }
 
 } // namespace qv::workbench

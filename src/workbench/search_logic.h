@@ -1,9 +1,13 @@
 #pragma once
 // Confirming registrations and measuring sites: the searched site, the
-// engines' addresses, the no-results phrases and the metric replies.
+// engines' addresses, the no-results phrases and the metric replies; the
+// statements of the check log, of the forums' discussion links and of the
+// material a search needs.
 #include <QString>
 
 namespace qv::workbench {
+
+struct KindFacts;
 
 // The project's site as the engines are asked about it: the first "http://"
 // (else "https://") taken out wherever it stands, then a leading "www.".
@@ -26,6 +30,28 @@ bool GoogleFoundNothing(const QString &page);
 
 // The log line of one checked resource.
 QString CheckVerdict(bool yandex, bool google);
+
+// A row db::Upsert writes: its table, its key (" WHERE ..."), what is set on
+// it when it is there, and the statement that adds it when it is not. Texts
+// are quoted; ids go in as integers.
+struct KeyedWrite {
+    QString table;
+    QString where;
+    QString set;
+    QString insert;
+};
+// The check log row of a resource in a project: the engines' answers, the
+// status ("1" when either confirmed) and the run's time.
+KeyedWrite CheckLogWrite(const KindFacts &k, qint64 resource, int projectId, bool yandex, bool google, const QString &stamp);
+
+// The discussion of a press release on a forum: its row, and the write of
+// its address.
+QString DiscussionSql(int releaseId, int forumId);
+KeyedWrite DiscussionWrite(int releaseId, int forumId, const QString &url);
+
+// The project's material a registration search needs: for the forums the
+// press release `releaseId`, for the others any description.
+QString SearchMaterialSql(const KindFacts &k, int projectId, int releaseId);
 
 // The domain of an address typed for the analysis: lower case, without a
 // leading "http://" or "https://", then without a leading "www.".

@@ -23,11 +23,6 @@ struct SiteLogin {
     db::LoadedRow row; // the entry's row as it was read
 };
 
-// Statements of the password manager (every text quoted).
-QString AuthReadSql(core::Kind kind, int resourceId, int projectId);
-QString AuthInsertSql(core::Kind kind, int resourceId, int projectId, const QString &login, const QString &password);
-// The update of the stored entry whose id is `entryId`.
-QString AuthUpdateSql(core::Kind kind, qint64 entryId, int resourceId, const QString &login, const QString &password);
 // Asked when the window is closed without its button over a stored entry that
 // the edits would replace with other values.
 QString AuthReplaceQuestion();

@@ -314,17 +314,8 @@ TfrmAutocheck::Step TfrmAutocheck::checkResource(Run &run, const RunItem &item)
 
 bool TfrmAutocheck::writeCheck(const Run &run, qint64 resource, bool y, bool g)
 {
-    const QString &table = run.facts.checkLog, &px = run.facts.checkPrefix, &resourceColumn = run.facts.checkResource;
-    const QString where = QStringLiteral(" WHERE ") + resourceColumn + QLatin1Char('=') + db::SqlInt(resource)
-                          + QStringLiteral(" AND ") + px + QStringLiteral("project_id=") + db::SqlInt(run.project);
-    const QString values = px + QStringLiteral("yandex=") + (y ? QLatin1Char('1') : QLatin1Char('0')) + QStringLiteral(", ") + px
-                           + QStringLiteral("google=") + (g ? QLatin1Char('1') : QLatin1Char('0')) + QStringLiteral(", ") + px
-                           + QStringLiteral("status=") + db::Sql(y || g ? QStringLiteral("1") : QStringLiteral("0"))
-                           + QStringLiteral(", ") + px + QStringLiteral("DateTime=") + db::Sql(run.stamp);
-    const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" SET ") + resourceColumn + QLatin1Char('=')
-                           + db::SqlInt(resource) + QStringLiteral(", ") + px + QStringLiteral("project_id=")
-                           + db::SqlInt(run.project) + QStringLiteral(", ") + values;
-    return db::Upsert(table, where, values, insert);
+    const KeyedWrite w = CheckLogWrite(run.facts, resource, run.project, y, g, run.stamp);
+    return db::Upsert(w.table, w.where, w.set, w.insert);
 }
 
 void TfrmAutocheck::logLine(const QString &line) { lbAutoCheckLog->insertItem(0, line); }
