@@ -15,6 +15,8 @@ class TfrmHelp : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmHelp(core::AppContext &ctx, QWidget *parent = nullptr);
+
+private:
     // The buttons by control name (Button1 closes, Button2..Button8 open pages).
     QMap<QString, QPushButton *> buttons;
 };
@@ -24,11 +26,14 @@ class TfrmGoAd : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmGoAd(core::AppContext &ctx, QWidget *parent = nullptr);
-    QMap<QString, QPushButton *> buttons;
 
 protected:
     // The window opens with the focus on "Закрыть": Enter closes it.
     void showEvent(QShowEvent *event) override;
+
+private:
+    // The buttons by control name (Button1 closes, BitBtn1..BitBtn4 open pages).
+    QMap<QString, QPushButton *> buttons;
 };
 
 } // namespace qv::app

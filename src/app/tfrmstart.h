@@ -32,8 +32,6 @@ class TfrmStart : public QDialog {
 public:
     explicit TfrmStart(core::AppContext &ctx, QWidget *parent = nullptr);
 
-    QListWidget *lbProgress;
-
     // The whole work: test, and start the server when none answers. Returns
     // true when a server was launched.
     bool run();
@@ -51,6 +49,8 @@ private:
     int m_waitMs = 20000;
 
     core::AppContext &m_ctx;
+
+    QListWidget *lbProgress;
 };
 
 } // namespace qv::app

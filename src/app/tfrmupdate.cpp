@@ -14,9 +14,11 @@ TfrmUpdate::TfrmUpdate(const QString &sourceDir, const QString &lockPath, QWidge
     setWindowTitle(QStringLiteral("Обновление Quorvantile "));
     auto *layout = new QVBoxLayout(this);
     lblResult = new QLabel(this);
+    lblResult->setObjectName(QStringLiteral("lblResult"));
     lblResult->setWordWrap(true);
     layout->addWidget(lblResult);
     btnOk = new QPushButton(QStringLiteral("ОК!"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
     layout->addWidget(btnOk);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 

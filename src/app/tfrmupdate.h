@@ -16,15 +16,15 @@ public:
     // `sourceDir` and `lockPath` default to the executable's folder and the running-copy lock.
     explicit TfrmUpdate(const QString &sourceDir = QString(), const QString &lockPath = QString(), QWidget *parent = nullptr);
 
-    QLabel *lblResult;
-    QPushButton *btnOk;
-
     const UpdateOutcome &outcome() const { return m_outcome; }
     bool cancelled() const { return m_cancelled; }
 
 private:
     UpdateOutcome m_outcome;
     bool m_cancelled = false;
+
+    QLabel *lblResult;
+    QPushButton *btnOk;
 };
 
 } // namespace qv::app

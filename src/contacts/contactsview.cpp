@@ -433,22 +433,10 @@ void ContactsView::addSubsection()
 {
     if (!m_subjectAdd)
         return;
-    QTreeWidget *tree = m_subjectAdd->trvOSubjects;
-    tree->clear();
-    auto *root = new QTreeWidgetItem(QStringList{QStringLiteral("Корневой раздел")});
-    tree->addTopLevelItem(root);
     const auto rows = ReadSections(m_ctx.CurrentProjectId);
     if (!rows)
         return;
-    controls::BuildRowTree(tree, root, controls::PlanTreeRows(*rows), [](const controls::TreeRowNode &r) {
-        auto *n = new QTreeWidgetItem(QStringList{r.name});
-        n->setData(0, Qt::UserRole, r.id);
-        return n;
-    });
-    root->setExpanded(true);
-    m_subjectAdd->edtOsubjectName->clear();
-    m_subjectAdd->NewSubjectName.clear();
-    m_subjectAdd->ParentSubjectId = 0;
+    m_subjectAdd->prepare(*rows);
     prompt().exec(m_subjectAdd);
     const QString name = m_subjectAdd->NewSubjectName;
     if (name.isEmpty())

@@ -33,6 +33,22 @@ TfrmOSubjectAdd::TfrmOSubjectAdd(QWidget *parent) : QDialog(parent)
     connect(Button1, &QPushButton::clicked, this, &TfrmOSubjectAdd::Button1Click);
 }
 
+void TfrmOSubjectAdd::prepare(const std::vector<controls::TreeRow> &sections)
+{
+    trvOSubjects->clear();
+    auto *root = new QTreeWidgetItem(QStringList{QStringLiteral("Корневой раздел")});
+    trvOSubjects->addTopLevelItem(root);
+    controls::BuildRowTree(trvOSubjects, root, controls::PlanTreeRows(sections), [](const controls::TreeRowNode &r) {
+        auto *n = new QTreeWidgetItem(QStringList{r.name});
+        n->setData(0, Qt::UserRole, r.id);
+        return n;
+    });
+    root->setExpanded(true);
+    edtOsubjectName->clear();
+    NewSubjectName.clear();
+    ParentSubjectId = 0;
+}
+
 void TfrmOSubjectAdd::Button1Click()
 {
     const QString name = edtOsubjectName->text();

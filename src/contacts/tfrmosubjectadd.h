@@ -1,6 +1,8 @@
 #pragma once
 // "Создание подраздела": the parent section and the name of a new contact
-// section. The caller fills the tree and reads the two fields afterwards.
+// section. The caller gives the sections and reads the two answers afterwards.
+#include "controls/rowtree.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -14,16 +16,21 @@ class TfrmOSubjectAdd : public QDialog {
 public:
     explicit TfrmOSubjectAdd(QWidget *parent = nullptr);
 
-    QTreeWidget *trvOSubjects;
-    QLineEdit *edtOsubjectName;
-    QPushButton *Button1;
-
     // Set only when the user accepts; the parent's section id, 0 for the root.
     QString NewSubjectName;
     int ParentSubjectId = 0;
 
+    // Lists the project's sections (rows of their table) under "Корневой
+    // раздел", empties the name and forgets the last answers.
+    void prepare(const std::vector<controls::TreeRow> &sections);
+
+private:
     // "Создать подраздел".
     void Button1Click();
+
+    QTreeWidget *trvOSubjects;
+    QLineEdit *edtOsubjectName;
+    QPushButton *Button1;
 };
 
 } // namespace qv::contacts

@@ -80,7 +80,13 @@ void TfrmLogin::Button1Click()
     accept();
 }
 
-void TfrmLogin::rememberLogin() { writeAuth(cbAutoSave->isChecked()); }
+LoginResult TfrmLogin::check()
+{
+    const LoginResult r = TryLogin(m_ctx, edtLogin->text(), edtPassword->text());
+    if (r == LoginResult::Accepted)
+        writeAuth(cbAutoSave->isChecked());
+    return r;
+}
 
 void TfrmLogin::writeAuth(bool remember)
 {
@@ -170,11 +176,9 @@ bool RunLoginLoop(core::AppContext &ctx, TfrmLogin &dialog)
         // The dialog is left only through "Вход"; closing it leaves the program.
         if (prompt().exec(&dialog) != QDialog::Accepted)
             return false;
-        const LoginResult r = TryLogin(ctx, dialog.edtLogin->text(), dialog.edtPassword->text());
-        if (r == LoginResult::Accepted) {
-            dialog.rememberLogin();
+        const LoginResult r = dialog.check();
+        if (r == LoginResult::Accepted)
             return true;
-        }
         if (r == LoginResult::StatementFailed
             && !prompt().question(QStringLiteral("Не удалось проверить логин: база данных не отвечает.\r"
                                                  "Попробовать еще раз? (\"Нет\" — выход из программы)")))

@@ -30,17 +30,23 @@ TfrmUserEdit::TfrmUserEdit(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     edtLogin = controls::AnyLength(new QLineEdit(this));
+    edtLogin->setObjectName(QStringLiteral("edtLogin"));
     edtPassword = controls::AnyLength(new QLineEdit(this));
+    edtPassword->setObjectName(QStringLiteral("edtPassword"));
     edtFIO = controls::AnyLength(new QLineEdit(this));
+    edtFIO->setObjectName(QStringLiteral("edtFIO"));
     edtEmail = controls::AnyLength(new QLineEdit(this));
+    edtEmail->setObjectName(QStringLiteral("edtEmail"));
     form->addRow(QString::fromUtf8(kLoginCaption), edtLogin);
     form->addRow(QString::fromUtf8(kPasswordCaption), edtPassword);
     form->addRow(QString::fromUtf8(kFioCaption), edtFIO);
     form->addRow(QString::fromUtf8(kEmailCaption), edtEmail);
     layout->addLayout(form);
     cbActive = new QCheckBox(QStringLiteral("Пользователь активен"), this);
+    cbActive->setObjectName(QStringLiteral("cbActive"));
     layout->addWidget(cbActive);
     btnSave = new QPushButton(QStringLiteral("Сохранить"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
     layout->addWidget(btnSave);
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
 }
@@ -83,6 +89,17 @@ bool TfrmUserEdit::loadUser(int userId)
         cbActive->setChecked(result.field(*row, QStringLiteral("user_active")) == QLatin1String("1"));
     }
     return true;
+}
+
+void TfrmUserEdit::newUser()
+{
+    EditMode = QStringLiteral("INSERT");
+    EditUserId = -1;
+    cbActive->setChecked(true);
+    edtLogin->clear();
+    edtPassword->clear();
+    edtFIO->clear();
+    edtEmail->clear();
 }
 
 bool TfrmUserEdit::btnSaveClick()

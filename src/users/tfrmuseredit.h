@@ -20,26 +20,21 @@ public:
     // The user being edited in "UPDATE" mode.
     int EditUserId = -1;
 
-    QLineEdit *edtLogin;
-    QLineEdit *edtPassword;
-    QLineEdit *edtFIO;
-    QLineEdit *edtEmail;
-    QCheckBox *cbActive;
-    QPushButton *btnSave;
-
     // Loads the user's row into the fields (empty fields when there is none);
     // false when the statement failed (already reported).
     bool loadUser(int userId);
-    // Writes the user; false (editor stays open with the edits) when a field
-    // is missing or too long for its column, when another copy changed the
-    // user meanwhile and the user chose not to write over it, or when the
-    // statement failed.
-    bool btnSaveClick();
+    // Empty fields, the new user active: "INSERT" of a new user.
+    void newUser();
 
 Q_SIGNALS:
     void saved();
 
 private:
+    // Writes the user; false (editor stays open with the edits) when a field
+    // is missing or too long for its column, when another copy changed the
+    // user meanwhile and the user chose not to write over it, or when the
+    // statement failed.
+    bool btnSaveClick();
     // What a save writes, with the captions of the fields.
     QList<db::FieldValue> fields() const;
     // Sends a statement of the editor; a failure is reported with the statement.
@@ -47,6 +42,13 @@ private:
 
     // The user's row as loaded, for "UPDATE".
     db::LoadedRow m_loaded;
+
+    QLineEdit *edtLogin;
+    QLineEdit *edtPassword;
+    QLineEdit *edtFIO;
+    QLineEdit *edtEmail;
+    QCheckBox *cbActive;
+    QPushButton *btnSave;
 };
 
 } // namespace qv::users

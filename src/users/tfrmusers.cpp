@@ -27,10 +27,13 @@ TfrmUsers::TfrmUsers(core::AppContext &ctx, TfrmUserEdit *editor, QWidget *paren
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     tbUserAdd = new QToolButton(bar);
+    tbUserAdd->setObjectName(QStringLiteral("tbUserAdd"));
     tbUserAdd->setText(QStringLiteral("Добавить пользователя"));
     tbnUserEdit = new QToolButton(bar);
+    tbnUserEdit->setObjectName(QStringLiteral("tbnUserEdit"));
     tbnUserEdit->setText(QStringLiteral("Редактировать "));
     tbnHelp = new QToolButton(bar);
+    tbnHelp->setObjectName(QStringLiteral("tbnHelp"));
     tbnHelp->setText(QStringLiteral("Справка"));
     for (QToolButton *b : {tbUserAdd, tbnUserEdit, tbnHelp}) {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -38,6 +41,7 @@ TfrmUsers::TfrmUsers(core::AppContext &ctx, TfrmUserEdit *editor, QWidget *paren
     }
     layout->addWidget(bar);
     lvUsers = new QTreeWidget(this);
+    lvUsers->setObjectName(QStringLiteral("lvUsers"));
     lvUsers->setRootIsDecorated(false);
     lvUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvUsers->setHeaderLabels({QStringLiteral("Активность пользователя"), QStringLiteral("User ID"), QStringLiteral("UserName"),
@@ -110,13 +114,7 @@ void TfrmUsers::tbUserAddClick()
         prompt().message(QString::fromUtf8(kAdminOnly));
         return;
     }
-    m_editor->EditMode = QStringLiteral("INSERT");
-    m_editor->EditUserId = -1;
-    m_editor->cbActive->setChecked(true);
-    m_editor->edtLogin->clear();
-    m_editor->edtPassword->clear();
-    m_editor->edtFIO->clear();
-    m_editor->edtEmail->clear();
+    m_editor->newUser();
     prompt().exec(m_editor);
 }
 

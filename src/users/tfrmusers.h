@@ -19,22 +19,23 @@ class TfrmUsers : public QWidget {
 public:
     TfrmUsers(core::AppContext &ctx, TfrmUserEdit *editor, QWidget *parent = nullptr);
 
-    QToolButton *tbUserAdd;
-    QToolButton *tbnUserEdit;
-    QToolButton *tbnHelp;
-    QTreeWidget *lvUsers;
-
     // Opens the list (the main window's "Пользователи").
     void open();
     // Refills lvUsers from the users table; false when the statement failed.
     bool fillList();
+
+private:
     void tbUserAddClick();
     void tbnUserEditClick();
     void lvUsersDblClick() { tbnUserEditClick(); }
 
-private:
     core::AppContext &m_ctx;
     TfrmUserEdit *m_editor;
+
+    QToolButton *tbUserAdd;
+    QToolButton *tbnUserEdit;
+    QToolButton *tbnHelp;
+    QTreeWidget *lvUsers;
 };
 
 } // namespace qv::users

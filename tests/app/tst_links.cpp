@@ -5,6 +5,7 @@
 #include "app/tfrmhelp.h"
 #include "app/tfrmmain.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,9 +81,7 @@ private Q_SLOTS:
         } else {
             QWidget *w = window == QLatin1String("frmHelp") ? static_cast<QWidget *>(m_program.windows.frmHelp)
                                                             : m_program.windows.frmGoAd;
-            auto *button = w->findChild<QPushButton *>(control);
-            QVERIFY(button);
-            button->click();
+            qv::test::clickButton(w, qPrintable(control));
         }
         QCOMPARE(p.openedUrls, QList<QUrl>{QUrl(address)});
         QVERIFY(p.started.isEmpty());
@@ -115,7 +114,7 @@ private Q_SLOTS:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->buttons.value(QStringLiteral("Button1"))));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(qv::test::named<QPushButton>(w, "Button1")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Accepted));

@@ -14,6 +14,7 @@
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "users/tfrmlogin.h"
 
 #include <QAction>
@@ -53,9 +54,9 @@ int logIn(QDialog *d)
     auto *dlg = qobject_cast<users::TfrmLogin *>(d);
     if (!dlg)
         return 0;
-    dlg->edtLogin->setText(QStringLiteral("admin"));
-    dlg->edtPassword->setText(QStringLiteral("admin"));
-    dlg->Button1Click();
+    qv::test::paste(qv::test::named<QLineEdit>(dlg, "edtLogin"), QStringLiteral("admin"));
+    qv::test::paste(qv::test::named<QLineEdit>(dlg, "edtPassword"), QStringLiteral("admin"));
+    qv::test::clickButton(dlg, "Button1");
     return static_cast<int>(QDialog::Accepted);
 }
 

@@ -10,6 +10,7 @@
 #include "core/prompt.h"
 #include "controls/tmirztreeview.h"
 #include "projects/tfrmprojectmaterials.h"
+#include "support/widgets.h"
 #include "users/tfrmusers.h"
 #include "workbench/recordeditor.h"
 #include "workbench/tfrmtobaza.h"
@@ -401,7 +402,7 @@ private Q_SLOTS:
         qv::users::TfrmUsers *users = m_program->windows.frmUsers;
         users->show();
         QVERIFY(framed(users));
-        cut << cutCaptions(users->lvUsers->header(), {QStringLiteral("Активность пользователя")});
+        cut << cutCaptions(qv::test::named<QTreeWidget>(users, "lvUsers")->header(), {QStringLiteral("Активность пользователя")});
         users->hide();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }

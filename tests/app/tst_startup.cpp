@@ -7,8 +7,10 @@
 #include "db/database.h"
 #include "support/files.h"
 #include "support/httpserver.h"
+#include "support/paste.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "users/tfrmlogin.h"
 #include "users/tfrmusers.h"
 #include "users/tfrmuseredit.h"
@@ -48,10 +50,10 @@ std::function<int(QDialog *)> typeLogin(const QString &login, const QString &pas
         auto *dlg = qobject_cast<users::TfrmLogin *>(d);
         if (!dlg)
             return 0;
-        dlg->edtLogin->setText(login);
-        dlg->edtPassword->setText(password);
-        dlg->cbAutoSave->setChecked(remember);
-        dlg->Button1Click();
+        qv::test::paste(qv::test::named<QLineEdit>(dlg, "edtLogin"), login);
+        qv::test::paste(qv::test::named<QLineEdit>(dlg, "edtPassword"), password);
+        qv::test::setTicked(dlg, "cbAutoSave", remember);
+        qv::test::clickButton(dlg, "Button1");
         return static_cast<int>(QDialog::Accepted);
     };
 }
@@ -302,10 +304,10 @@ private Q_SLOTS:
         QString seenLogin;
         bool seenTick = false;
         p.dialogs = {[&](QDialog *d) {
-            auto *dlg = qobject_cast<users::TfrmLogin *>(d);
-            seenLogin = dlg->edtLogin->text() + QLatin1Char('/') + dlg->edtPassword->text();
-            seenTick = dlg->cbAutoSave->isChecked();
-            dlg->Button1Click();
+            seenLogin = qv::test::named<QLineEdit>(d, "edtLogin")->text() + QLatin1Char('/')
+                        + qv::test::named<QLineEdit>(d, "edtPassword")->text();
+            seenTick = qv::test::named<QCheckBox>(d, "cbAutoSave")->isChecked();
+            qv::test::clickButton(d, "Button1");
             return 1;
         }};
         app::Program program;

@@ -4,6 +4,7 @@
 #include "app/updater.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 
 #include <QLabel>
 #include <QSettings>
@@ -17,6 +18,9 @@ using qv::test::writeFile;
 
 namespace {
 const QString kRunning = QStringLiteral("У Вас открыта копия Quorvantile. Закройте ее и нажмите OK");
+
+// What the update window says.
+QString result(const app::TfrmUpdate &w) { return qv::test::named<QLabel>(&w, "lblResult")->text(); }
 } // namespace
 
 class TestUpdater : public QObject {
@@ -63,7 +67,7 @@ private Q_SLOTS:
         for (const QString &name : app::UpdateFiles())
             QCOMPARE(readFile(dst() + name), readFile(src() + name));
         QVERIFY(QFileInfo(dst() + QStringLiteral("Vevizavuzod.ure")).isExecutable());
-        QCOMPARE(w.lblResult->text(), QStringLiteral("Обновление программы Quorvantile успешно завершено."));
+        QCOMPARE(result(w), QStringLiteral("Обновление программы Quorvantile успешно завершено."));
         QVERIFY(p.messages.isEmpty());
         QVERIFY(p.questions.isEmpty());
         // No temporary files are left behind.
@@ -111,7 +115,7 @@ private Q_SLOTS:
         const QString stopped = QStringLiteral("Уже заменены новыми в папке ") + dst()
                                 + QStringLiteral(": Vevizavuzod.ure, catalogs.shbl. Не заменены: tasks.sql.");
         QVERIFY2(p.messages[0].endsWith(QLatin1Char('\r') + stopped), qPrintable(p.messages[0]));
-        QCOMPARE(w.lblResult->text(), QStringLiteral("Обновление программы Quorvantile не завершено.\n") + stopped);
+        QCOMPARE(result(w), QStringLiteral("Обновление программы Quorvantile не завершено.\n") + stopped);
         QVERIFY(!QFile::exists(dst() + QStringLiteral("tasks.sql")));
     }
 
@@ -142,7 +146,7 @@ private Q_SLOTS:
                                         + QStringLiteral(": Vevizavuzod.ure, catalogs.shbl. Не заменены: tasks.sql.")),
                  qPrintable(p.messages[0]));
         QVERIFY(QFileInfo(dst() + QStringLiteral("tasks.sql")).isDir());
-        QVERIFY(w.lblResult->text().startsWith(QStringLiteral("Обновление программы Quorvantile не завершено.\n")));
+        QVERIFY(result(w).startsWith(QStringLiteral("Обновление программы Quorvantile не завершено.\n")));
 
         // Stopped at the first file: nothing was replaced, and it says so.
         QVERIFY(QDir(dst()).rmdir(QStringLiteral("tasks.sql")));
@@ -154,7 +158,7 @@ private Q_SLOTS:
         QVERIFY2(p.messages[0].endsWith(QStringLiteral("\rНи один файл программы не заменён. Не заменены: Vevizavuzod.ure, "
                                                        "catalogs.shbl, tasks.sql.")),
                  qPrintable(p.messages[0]));
-        QCOMPARE(first.lblResult->text(), QStringLiteral("Обновление программы Quorvantile не выполнено."));
+        QCOMPARE(result(first), QStringLiteral("Обновление программы Quorvantile не выполнено."));
     }
 
     void staleLockDoesNotCount()

@@ -7,6 +7,7 @@
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,9 @@
 #include <QtTest>
 
 using namespace qv;
+using qv::test::clickButton;
+using qv::test::named;
+using qv::test::paste;
 using qv::test::ScriptedPrompt;
 using qv::test::SecondCopy;
 using qv::test::TestDb;
@@ -54,24 +58,25 @@ private Q_SLOTS:
         QSignalSpy accepted(&cfg, &QDialog::accepted);
         QVERIFY(cfg.load(m_project));
         const QString pasted = qv::test::longerThanALineEdit();
-        for (QLineEdit *e : {cfg.edtUserName, cfg.edtPassword, cfg.edtHost, cfg.edtPort}) {
-            qv::test::paste(e, pasted);
+        for (const char *name : {"edtUserName", "edtPassword", "edtHost", "edtPort"}) {
+            QLineEdit *e = named<QLineEdit>(&cfg, name);
+            paste(e, pasted);
             QCOMPARE(e->text(), pasted);
         }
-        for (QLineEdit *e : {cfg.edtUserName, cfg.edtPassword, cfg.edtPort})
-            e->setText(QStringLiteral("ok"));
-        QTest::mouseClick(cfg.btnSaveEmailConfig, Qt::LeftButton);
+        for (const char *name : {"edtUserName", "edtPassword", "edtPort"})
+            paste(named<QLineEdit>(&cfg, name), QStringLiteral("ok"));
+        clickButton(&cfg, "btnSaveEmailConfig");
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].contains(QStringLiteral("\"Имя сервера или IP адрес (Host)\""))
                      && p.messages[0].contains(QStringLiteral("255 символов")),
                  qPrintable(p.messages[0]));
         QCOMPARE(accepted.size(), 0);
-        QCOMPARE(cfg.edtHost->text(), pasted);
+        QCOMPARE(named<QLineEdit>(&cfg, "edtHost")->text(), pasted);
         QCOMPARE(stored(), QStringLiteral("one|mailer|Secret|smtp.example|25"));
 
-        cfg.edtHost->setText(QStringLiteral("host"));
-        cfg.edtPort->setText(QString(33, QLatin1Char('9')));
-        QTest::mouseClick(cfg.btnSaveEmailConfig, Qt::LeftButton);
+        paste(named<QLineEdit>(&cfg, "edtHost"), QStringLiteral("host"));
+        paste(named<QLineEdit>(&cfg, "edtPort"), QString(33, QLatin1Char('9')));
+        clickButton(&cfg, "btnSaveEmailConfig");
         QVERIFY2(p.messages.value(1).contains(QStringLiteral("\"Порт (Port)\""))
                      && p.messages[1].contains(QStringLiteral("32 символов")),
                  qPrintable(p.messages.value(1)));
@@ -90,21 +95,22 @@ private Q_SLOTS:
         contacts::TfrmEmailConfig cfg;
         QSignalSpy accepted(&cfg, &QDialog::accepted);
         QVERIFY(cfg.load(m_project));
-        cfg.edtHost->setText(QStringLiteral("smtp.ours"));
+        QLineEdit *host = named<QLineEdit>(&cfg, "edtHost");
+        paste(host, QStringLiteral("smtp.ours"));
         QVERIFY(other.exec(QStringLiteral("UPDATE projects SET project_smtp_password='secret', project_name='их имя'")));
 
         p.answers = {false};
-        QTest::mouseClick(cfg.btnSaveEmailConfig, Qt::LeftButton);
+        clickButton(&cfg, "btnSaveEmailConfig");
         QCOMPARE(p.questions, QStringList{QStringLiteral(
                                   "Запись изменена в базе после того, как вы её открыли. Записать ваши изменения поверх?\n"
                                   "В другой копии программы изменено поле \"Пароль (Password)\"; его значение в базе "
                                   "будет заменено значением из этого окна.")});
         QCOMPARE(accepted.size(), 0);
         QCOMPARE(stored(), QStringLiteral("их имя|mailer|secret|smtp.example|25"));
-        QCOMPARE(cfg.edtHost->text(), QStringLiteral("smtp.ours"));
+        QCOMPARE(host->text(), QStringLiteral("smtp.ours"));
 
         p.answers = {true};
-        QTest::mouseClick(cfg.btnSaveEmailConfig, Qt::LeftButton);
+        clickButton(&cfg, "btnSaveEmailConfig");
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(accepted.size(), 1);
         QCOMPARE(stored(), QStringLiteral("их имя|mailer|Secret|smtp.ours|25"));
@@ -120,15 +126,16 @@ private Q_SLOTS:
         QVERIFY(cfg.load(m_project));
         cfg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cfg));
-        QCOMPARE(cfg.edtPassword->text(), QStringLiteral("Secret"));
-        QCOMPARE(cfg.edtPassword->displayText().size(), 6);
-        QVERIFY2(!cfg.edtPassword->displayText().contains(QStringLiteral("Secret")), qPrintable(cfg.edtPassword->displayText()));
-        cfg.edtPassword->setFocus();
-        QTest::keyClick(cfg.edtPassword, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(cfg.edtPassword, QStringLiteral("new-pass"));
-        QCOMPARE(cfg.edtPassword->text(), QStringLiteral("new-pass"));
-        QVERIFY2(!cfg.edtPassword->displayText().contains(QStringLiteral("new")), qPrintable(cfg.edtPassword->displayText()));
-        QTest::mouseClick(cfg.btnSaveEmailConfig, Qt::LeftButton);
+        QLineEdit *password = named<QLineEdit>(&cfg, "edtPassword");
+        QCOMPARE(password->text(), QStringLiteral("Secret"));
+        QCOMPARE(password->displayText().size(), 6);
+        QVERIFY2(!password->displayText().contains(QStringLiteral("Secret")), qPrintable(password->displayText()));
+        password->setFocus();
+        QTest::keyClick(password, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(password, QStringLiteral("new-pass"));
+        QCOMPARE(password->text(), QStringLiteral("new-pass"));
+        QVERIFY2(!password->displayText().contains(QStringLiteral("new")), qPrintable(password->displayText()));
+        clickButton(&cfg, "btnSaveEmailConfig");
         QCOMPARE(stored(), QStringLiteral("one|mailer|new-pass|smtp.example|25"));
         QVERIFY(p.messages.isEmpty());
     }
@@ -138,8 +145,9 @@ private Q_SLOTS:
     {
         contacts::TfrmOSubjectAdd add;
         const QString pasted = qv::test::longerThanALineEdit();
-        qv::test::paste(add.edtOsubjectName, pasted);
-        QCOMPARE(add.edtOsubjectName->text(), pasted);
+        QLineEdit *name = named<QLineEdit>(&add, "edtOsubjectName");
+        paste(name, pasted);
+        QCOMPARE(name->text(), pasted);
     }
 };
 

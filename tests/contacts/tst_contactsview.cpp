@@ -8,9 +8,11 @@
 #include "controls/tmirztreeview.h"
 #include "db/query.h"
 #include "projects/projectchoice.h"
+#include "support/paste.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/smtpsink.h"
+#include "support/widgets.h"
 #include "workbench/navigator.h"
 #include "workbench/workbenchfixture.h"
 
@@ -28,10 +30,25 @@
 
 using namespace qv;
 using namespace qv::contacts;
+using qv::test::clickButton;
+using qv::test::keyDownTo;
+using qv::test::named;
+using qv::test::paste;
 using qv::test::ScriptedPrompt;
 using workbench::Navigator;
 
 namespace {
+// The new subsection dialog answered: its name typed, its parent chosen with
+// the arrow key, then "Создать подраздел".
+int createSubsection(QDialog *d, const QString &name, const QString &parent)
+{
+    paste(named<QLineEdit>(d, "edtOsubjectName"), name);
+    if (!keyDownTo(d, "trvOSubjects", parent))
+        return int(QDialog::Rejected);
+    clickButton(d, "Button1");
+    return int(QDialog::Accepted);
+}
+
 QStringList texts(const QTreeWidgetItem *n)
 {
     QStringList out;
@@ -179,23 +196,18 @@ private Q_SLOTS:
         const int a = section(QStringLiteral("A"));
         // Subsection: an empty name and a missing parent are refused in the dialog.
         open(QStringLiteral("A"));
-        p.dialogs = {[&](QDialog *) -> int {
-                         m_add->Button1Click();
-                         m_add->edtOsubjectName->setText(QStringLiteral("Новый \"раздел\""));
-                         m_add->trvOSubjects->setCurrentItem(nullptr);
-                         m_add->Button1Click();
-                         QTreeWidgetItem *parent =
-                             m_add->trvOSubjects->findItems(QStringLiteral("A"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
-                         m_add->trvOSubjects->setCurrentItem(parent);
-                         m_add->Button1Click();
-                         return int(QDialog::Accepted);
+        p.dialogs = {[&](QDialog *d) -> int {
+                         // The dialog opens with no parent chosen.
+                         if (named<QTreeWidget>(d, "trvOSubjects")->currentItem())
+                             return int(QDialog::Rejected);
+                         clickButton(d, "Button1");
+                         paste(named<QLineEdit>(d, "edtOsubjectName"), QStringLiteral("Новый \"раздел\""));
+                         clickButton(d, "Button1");
+                         return createSubsection(d, QStringLiteral("Новый \"раздел\""), QStringLiteral("A"));
                      },
                      [&](QDialog *) -> int { return int(QDialog::Rejected); },
-                     [&](QDialog *) -> int {
-                         m_add->edtOsubjectName->setText(QStringLiteral("Новый \"раздел\""));
-                         m_add->trvOSubjects->setCurrentItem(m_add->trvOSubjects->topLevelItem(0));
-                         m_add->Button1Click();
-                         return int(QDialog::Accepted);
+                     [&](QDialog *d) -> int {
+                         return createSubsection(d, QStringLiteral("Новый \"раздел\""), QStringLiteral("Корневой раздел"));
                      }};
         test::click(*m_wb, top()->child(0));
         QCOMPARE(p.messages,
@@ -290,13 +302,7 @@ private Q_SLOTS:
             return out;
         };
         auto accept = [&](const QString &name, const QString &parent) {
-            return [this, name, parent](QDialog *) -> int {
-                m_add->edtOsubjectName->setText(name);
-                m_add->trvOSubjects->setCurrentItem(
-                    m_add->trvOSubjects->findItems(parent, Qt::MatchExactly | Qt::MatchRecursive).value(0));
-                m_add->Button1Click();
-                return int(QDialog::Accepted);
-            };
+            return [name, parent](QDialog *d) -> int { return createSubsection(d, name, parent); };
         };
         p.dialogs = {accept(QStringLiteral("Новый"), QStringLiteral("A")),
                      accept(QStringLiteral("Корень"), QStringLiteral("Корневой раздел"))};
@@ -650,13 +656,13 @@ private Q_SLOTS:
         p.dialogs = {[&](QDialog *d) -> int {
             ++shown;
             seen = d;
-            emptyOnShow = m_mail->edtHost->text().isEmpty();
-            m_mail->edtUserName->setText(QStringLiteral("user\"1"));
-            m_mail->edtPassword->setText(QStringLiteral("pa'ss\\"));
-            m_mail->edtHost->setText(QStringLiteral("127.0.0.1"));
-            m_mail->edtPort->setText(QStringLiteral("25x"));
-            m_mail->btnSaveEmailConfigClick();
-            return m_mail->result();
+            emptyOnShow = named<QLineEdit>(d, "edtHost")->text().isEmpty();
+            paste(named<QLineEdit>(d, "edtUserName"), QStringLiteral("user\"1"));
+            paste(named<QLineEdit>(d, "edtPassword"), QStringLiteral("pa'ss\\"));
+            paste(named<QLineEdit>(d, "edtHost"), QStringLiteral("127.0.0.1"));
+            paste(named<QLineEdit>(d, "edtPort"), QStringLiteral("25x"));
+            clickButton(d, "btnSaveEmailConfig");
+            return d->result();
         }};
         m_view->N14Click();
         QCOMPARE(p.messages, QStringList{"Для начала рассылки необходимо настроить email сервер"});

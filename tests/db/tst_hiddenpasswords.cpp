@@ -6,8 +6,10 @@
 #include "core/appcontext.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "support/paste.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "users/tfrmuseredit.h"
 #include "workbench/tfrmauth.h"
 
@@ -63,10 +65,10 @@ private Q_SLOTS:
         QVERIFY(editor.loadUser(0));
         editor.EditMode = QStringLiteral("UPDATE");
         editor.EditUserId = 0;
-        editor.edtPassword->setText(kSecret);
-        editor.edtFIO->setText(QStringLiteral("Администратор"));
+        qv::test::paste(qv::test::named<QLineEdit>(&editor, "edtPassword"), kSecret);
+        qv::test::paste(qv::test::named<QLineEdit>(&editor, "edtFIO"), QStringLiteral("Администратор"));
         QVERIFY(refuse(QStringLiteral("users"), QStringLiteral("UPDATE")));
-        editor.btnSave->click();
+        qv::test::clickButton(&editor, "btnSave");
         checkHidden(p, QStringLiteral("UPDATE users SET user_login="));
         QVERIFY(p.messages[0].contains(QStringLiteral("user_fio=\"Администратор\"")));
     }
@@ -100,12 +102,12 @@ private Q_SLOTS:
         ScriptedPrompt p;
         contacts::TfrmEmailConfig cfg;
         QVERIFY(cfg.load(project));
-        cfg.edtUserName->setText(QStringLiteral("mailer"));
-        cfg.edtPassword->setText(kSecret);
-        cfg.edtHost->setText(QStringLiteral("smtp.example"));
-        cfg.edtPort->setText(QStringLiteral("25"));
+        qv::test::paste(qv::test::named<QLineEdit>(&cfg, "edtUserName"), QStringLiteral("mailer"));
+        qv::test::paste(qv::test::named<QLineEdit>(&cfg, "edtPassword"), kSecret);
+        qv::test::paste(qv::test::named<QLineEdit>(&cfg, "edtHost"), QStringLiteral("smtp.example"));
+        qv::test::paste(qv::test::named<QLineEdit>(&cfg, "edtPort"), QStringLiteral("25"));
         QVERIFY(refuse(QStringLiteral("projects"), QStringLiteral("UPDATE")));
-        cfg.btnSaveEmailConfig->click();
+        qv::test::clickButton(&cfg, "btnSaveEmailConfig");
         checkHidden(p, QStringLiteral("UPDATE projects SET project_smtp_username="));
         QVERIFY(p.messages[0].contains(QStringLiteral("project_smtp_host=\"smtp.example\"")));
     }

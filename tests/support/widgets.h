@@ -4,8 +4,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QByteArray>
+#include <QCheckBox>
 #include <QObject>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace qv::test {
@@ -33,5 +37,33 @@ inline void clickButton(const QObject *root, const char *name)
 
 // Triggers the named menu or tool-bar item, as choosing it does.
 inline void chooseAction(const QObject *root, const char *name) { named<QAction>(root, name)->trigger(); }
+
+// Ticks (`on`) or unticks the named check box with a click on its box, as a
+// user does; nothing when it already is so.
+inline void setTicked(const QObject *root, const char *name, bool on)
+{
+    QCheckBox *box = named<QCheckBox>(root, name);
+    if (box->isChecked() == on)
+        return;
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+}
+
+// Moves the named tree's current item down with the arrow key until it is
+// one that shows `text`; false when the key reaches the last item first.
+inline bool keyDownTo(const QObject *root, const char *name, const QString &text)
+{
+    QTreeWidget *tree = named<QTreeWidget>(root, name);
+    for (;;) {
+        const QTreeWidgetItem *was = tree->currentItem();
+        if (was && was->text(0) == text)
+            return true;
+        QTest::keyClick(tree, Qt::Key_Down);
+        if (tree->currentItem() == was)
+            return false;
+    }
+}
 
 } // namespace qv::test

@@ -4,6 +4,7 @@
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "users/tfrmlogin.h"
 #include "users/tfrmuseredit.h"
 #include "users/tfrmusers.h"
@@ -22,7 +23,11 @@
 #include <QtTest>
 
 using namespace qv;
+using qv::test::clickButton;
+using qv::test::named;
+using qv::test::paste;
 using qv::test::ScriptedPrompt;
+using qv::test::setTicked;
 using qv::test::TestDb;
 
 namespace {
@@ -40,25 +45,42 @@ void showDialog(QDialog *d)
 }
 
 // Types into the shown dialog and clicks "Вход".
-void typeAndEnter(users::TfrmLogin *dlg, const QString &login, const QString &password, bool remember)
+void typeAndEnter(QDialog *dlg, const QString &login, const QString &password, bool remember)
 {
-    dlg->edtLogin->setText(login);
-    dlg->edtPassword->setText(password);
-    dlg->cbAutoSave->setChecked(remember);
-    QTest::mouseClick(dlg->btnEnter, Qt::LeftButton);
+    paste(named<QLineEdit>(dlg, "edtLogin"), login);
+    paste(named<QLineEdit>(dlg, "edtPassword"), password);
+    setTicked(dlg, "cbAutoSave", remember);
+    clickButton(dlg, "Button1");
 }
 
 std::function<int(QDialog *)> typeLogin(const QString &login, const QString &password, bool remember = false)
 {
     return [=](QDialog *d) {
-        auto *dlg = static_cast<users::TfrmLogin *>(d);
-        dlg->edtLogin->setText(login);
-        dlg->edtPassword->setText(password);
-        dlg->cbAutoSave->setChecked(remember);
         showDialog(d);
-        QTest::mouseClick(dlg->btnEnter, Qt::LeftButton);
+        typeAndEnter(d, login, password, remember);
         return d->result();
     };
+}
+
+// The users window's list.
+QTreeWidget *usersOf(const users::TfrmUsers &list) { return named<QTreeWidget>(&list, "lvUsers"); }
+
+// A click on the user's row of the (shown) users window.
+void clickUser(const users::TfrmUsers &list, const QString &login, Qt::KeyboardModifiers modifiers = {})
+{
+    QTreeWidget *users = usersOf(list);
+    QTreeWidgetItem *row = users->findItems(login, Qt::MatchExactly, 2).value(0);
+    QVERIFY(row);
+    QTest::mouseClick(users->viewport(), Qt::LeftButton, modifiers, users->visualItemRect(row).center());
+}
+
+// The editor's save as a click on "Сохранить": true when it closed the
+// editor as saved.
+bool clickSave(QDialog *editor)
+{
+    editor->setResult(QDialog::Rejected);
+    clickButton(editor, "btnSave");
+    return editor->result() == QDialog::Accepted;
 }
 } // namespace
 
@@ -240,8 +262,8 @@ private Q_SLOTS:
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("AutoSave")), QStringLiteral("1"));
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Password")), QStringLiteral("секрет\\"));
         dlg.prepare();
-        QVERIFY(dlg.cbAutoSave->isChecked());
-        QCOMPARE(dlg.edtLogin->text(), QStringLiteral("ivan"));
+        QVERIFY(named<QCheckBox>(&dlg, "cbAutoSave")->isChecked());
+        QCOMPARE(named<QLineEdit>(&dlg, "edtLogin")->text(), QStringLiteral("ivan"));
         // Unticked: forgotten, and still so once a login is accepted.
         p.dialogs = {typeLogin(QStringLiteral("ivan"), QStringLiteral("bad"), false),
                      typeLogin(QStringLiteral("admin"), QStringLiteral("admin"), false)};
@@ -251,8 +273,8 @@ private Q_SLOTS:
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Login")), QString());
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Password")), QString());
         dlg.prepare();
-        QVERIFY(!dlg.cbAutoSave->isChecked());
-        QVERIFY(dlg.edtLogin->text().isEmpty());
+        QVERIFY(!named<QCheckBox>(&dlg, "cbAutoSave")->isChecked());
+        QVERIFY(named<QLineEdit>(&dlg, "edtLogin")->text().isEmpty());
     }
 
     // The password is masked while it is typed and when the dialog shows
@@ -261,24 +283,25 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         users::TfrmLogin dlg(m_ctx);
+        QLineEdit *password = named<QLineEdit>(&dlg, "edtPassword");
         QString shownWhileTyped;
         p.dialogs = {[&](QDialog *d) {
             showDialog(d);
-            QTest::keyClicks(dlg.edtLogin, QStringLiteral("admin"));
-            QTest::keyClicks(dlg.edtPassword, QStringLiteral("admin"));
-            shownWhileTyped = dlg.edtPassword->displayText();
-            dlg.cbAutoSave->setChecked(true);
-            QTest::mouseClick(dlg.btnEnter, Qt::LeftButton);
+            QTest::keyClicks(named<QLineEdit>(d, "edtLogin"), QStringLiteral("admin"));
+            QTest::keyClicks(password, QStringLiteral("admin"));
+            shownWhileTyped = password->displayText();
+            setTicked(d, "cbAutoSave", true);
+            clickButton(d, "Button1");
             return d->result();
         }};
         QVERIFY(users::RunLoginLoop(m_ctx, dlg));
-        QCOMPARE(dlg.edtPassword->text(), QStringLiteral("admin"));
+        QCOMPARE(password->text(), QStringLiteral("admin"));
         QCOMPARE(shownWhileTyped.size(), 5);
         QVERIFY2(!shownWhileTyped.contains(QStringLiteral("a")), qPrintable(shownWhileTyped));
         dlg.prepare();
-        QCOMPARE(dlg.edtPassword->text(), QStringLiteral("admin"));
-        QCOMPARE(dlg.edtPassword->displayText().size(), 5);
-        QVERIFY2(!dlg.edtPassword->displayText().contains(QStringLiteral("a")), qPrintable(dlg.edtPassword->displayText()));
+        QCOMPARE(password->text(), QStringLiteral("admin"));
+        QCOMPARE(password->displayText().size(), 5);
+        QVERIFY2(!password->displayText().contains(QStringLiteral("a")), qPrintable(password->displayText()));
     }
 
     // A remembered login and password come back exactly as typed at the next
@@ -311,10 +334,11 @@ private Q_SLOTS:
             QStringList shown;
             p.dialogs = {[&](QDialog *d) {
                              showDialog(d);
-                             shown << dlg.edtLogin->text() << dlg.edtPassword->text()
-                                   << QString::number(dlg.cbAutoSave->isChecked());
-                             dlg.edtPassword->setFocus();
-                             QTest::keyClick(dlg.edtPassword, Qt::Key_Return);
+                             QLineEdit *typed = named<QLineEdit>(d, "edtPassword");
+                             shown << named<QLineEdit>(d, "edtLogin")->text() << typed->text()
+                                   << QString::number(named<QCheckBox>(d, "cbAutoSave")->isChecked());
+                             typed->setFocus();
+                             QTest::keyClick(typed, Qt::Key_Return);
                              return d->result();
                          },
                          [&](QDialog *d) {
@@ -371,23 +395,23 @@ private Q_SLOTS:
         ScriptedPrompt p;
         users::TfrmLogin dlg(m_ctx);
         dlg.prepare();
+        QCheckBox *autoSave = named<QCheckBox>(&dlg, "cbAutoSave");
         QStringList seen;
         p.dialogs = {[&](QDialog *d) {
                          showDialog(d);
-                         seen << QString::number(dlg.cbAutoSave->isChecked()) + QLatin1Char('|') + stored();
+                         seen << QString::number(autoSave->isChecked()) + QLatin1Char('|') + stored();
                          if (byKey) {
-                             dlg.cbAutoSave->setFocus();
-                             QTest::keyClick(dlg.cbAutoSave, Qt::Key_Space);
+                             autoSave->setFocus();
+                             QTest::keyClick(autoSave, Qt::Key_Space);
                          } else {
                              QStyleOptionButton opt;
-                             opt.initFrom(dlg.cbAutoSave);
-                             const QRect box =
-                                 dlg.cbAutoSave->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, dlg.cbAutoSave);
-                             QTest::mouseClick(dlg.cbAutoSave, Qt::LeftButton, {}, box.center());
+                             opt.initFrom(autoSave);
+                             const QRect box = autoSave->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, autoSave);
+                             QTest::mouseClick(autoSave, Qt::LeftButton, {}, box.center());
                          }
-                         seen << QString::number(dlg.cbAutoSave->isChecked()) + QLatin1Char('|') + stored();
-                         dlg.edtPassword->setText(QStringLiteral("wrong"));
-                         QTest::mouseClick(dlg.btnEnter, Qt::LeftButton);
+                         seen << QString::number(autoSave->isChecked()) + QLatin1Char('|') + stored();
+                         paste(named<QLineEdit>(d, "edtPassword"), QStringLiteral("wrong"));
+                         clickButton(d, "Button1");
                          return d->result();
                      },
                      [&](QDialog *d) {
@@ -432,10 +456,10 @@ private Q_SLOTS:
             return d->exec();
         };
         p.dialogs = {look, look};
-        QTest::mouseClick(list.tbUserAdd, Qt::LeftButton);
-        list.lvUsers->setFocus();
-        QTest::keyClick(list.lvUsers, Qt::Key_End);
-        QTest::mouseClick(list.tbnUserEdit, Qt::LeftButton);
+        clickButton(&list, "tbUserAdd");
+        usersOf(list)->setFocus();
+        QTest::keyClick(usersOf(list), Qt::Key_End);
+        clickButton(&list, "tbnUserEdit");
         QCOMPARE(p.dialogsShown, (QStringList{QStringLiteral("frmUserEdit"), QStringLiteral("frmUserEdit")}));
         QCOMPARE(seen, QStringList(2, QStringLiteral("1|1|1|1")));
     }
@@ -449,24 +473,25 @@ private Q_SLOTS:
         m_ctx.CurrentUserId = 0;
         list.open();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
-        QTreeWidgetItem *olga = list.lvUsers->findItems(QStringLiteral("olga"), Qt::MatchExactly, 2).value(0);
+        QTreeWidget *users = usersOf(list);
+        QTreeWidgetItem *olga = users->findItems(QStringLiteral("olga"), Qt::MatchExactly, 2).value(0);
         QVERIFY(olga);
-        const QPoint at = list.lvUsers->visualItemRect(olga).center();
-        QTest::mouseClick(list.lvUsers->viewport(), Qt::LeftButton, {}, at);
+        const QPoint at = users->visualItemRect(olga).center();
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, at);
         QVERIFY(olga->isSelected());
-        QTest::mouseClick(list.lvUsers->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
-        QVERIFY(list.lvUsers->selectedItems().isEmpty());
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QVERIFY(users->selectedItems().isEmpty());
         QStringList opened;
-        auto record = [&](QDialog *) {
-            opened << list.findChild<users::TfrmUserEdit *>()->edtLogin->text();
+        auto record = [&](QDialog *d) {
+            opened << named<QLineEdit>(d, "edtLogin")->text();
             return int(QDialog::Rejected);
         };
         p.dialogs = {record, record};
-        QTest::mouseClick(list.tbnUserEdit, Qt::LeftButton);
+        clickButton(&list, "tbnUserEdit");
         QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(','))));
         // Selected again, the button opens that user.
-        QTest::mouseClick(list.lvUsers->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseClick(list.tbnUserEdit, Qt::LeftButton);
+        QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, at);
+        clickButton(&list, "tbnUserEdit");
         QCOMPARE(opened, QStringList{QStringLiteral("olga")});
         QVERIFY(p.messages.isEmpty());
     }
@@ -477,19 +502,20 @@ private Q_SLOTS:
         users::TfrmUsers list(m_ctx, new users::TfrmUserEdit);
         m_ctx.CurrentUserId = 5;
         list.open();
-        list.tbUserAddClick();
+        clickButton(&list, "tbUserAdd");
         QCOMPARE(p.messages, (QStringList{kAdminOnly, kAdminOnly}));
         QVERIFY(!list.isVisible());
-        QCOMPARE(list.lvUsers->topLevelItemCount(), 0);
+        QTreeWidget *users = usersOf(list);
+        QCOMPARE(users->topLevelItemCount(), 0);
         QVERIFY(p.dialogsShown.isEmpty());
 
         m_ctx.CurrentUserId = 0;
         p.messages.clear();
         list.open();
         QVERIFY(p.messages.isEmpty());
-        QCOMPARE(list.lvUsers->topLevelItemCount(), 3);
+        QCOMPARE(users->topLevelItemCount(), 3);
         // Columns: active, id, login, password, full name, e-mail.
-        QTreeWidgetItem *ivan = list.lvUsers->findItems(QStringLiteral("ivan"), Qt::MatchExactly, 2).value(0);
+        QTreeWidgetItem *ivan = users->findItems(QStringLiteral("ivan"), Qt::MatchExactly, 2).value(0);
         QVERIFY(ivan);
         QCOMPARE(ivan->text(0), QStringLiteral("1"));
         // The password is not shown in the list.
@@ -501,7 +527,7 @@ private Q_SLOTS:
         QVERIFY(m_db->exec(QStringLiteral("RENAME TABLE users TO users_away")));
         QVERIFY(!list.fillList());
         QCOMPARE(p.messages, QStringList{QStringLiteral("Ошибка в выполнении запроса:\rSELECT * FROM users")});
-        QCOMPARE(list.lvUsers->topLevelItemCount(), 0);
+        QCOMPARE(users->topLevelItemCount(), 0);
         QVERIFY(m_db->exec(QStringLiteral("RENAME TABLE users_away TO users")));
     }
 
@@ -522,55 +548,55 @@ private Q_SLOTS:
     void addAndEditUsers()
     {
         ScriptedPrompt p;
-        auto *editorWindow = new users::TfrmUserEdit;
-        users::TfrmUserEdit &editor = *editorWindow;
-        users::TfrmUsers list(m_ctx, editorWindow);
+        users::TfrmUsers list(m_ctx, new users::TfrmUserEdit);
         m_ctx.CurrentUserId = 0;
         list.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTreeWidget *users = usersOf(list);
 
         // Add: login and password are required; the editor stays open until they are given.
-        p.dialogs = {[&](QDialog *) {
-            editor.edtLogin->setText(QStringLiteral("new\"user"));
-            if (editor.btnSaveClick())
+        p.dialogs = {[&](QDialog *editor) {
+            paste(named<QLineEdit>(editor, "edtLogin"), QStringLiteral("new\"user"));
+            if (clickSave(editor))
                 return 0;
-            editor.edtPassword->setText(QStringLiteral("p'w\\"));
-            editor.edtFIO->setText(QStringLiteral("Новый Пользователь"));
-            editor.cbActive->setChecked(false);
-            return editor.btnSaveClick() ? 1 : 0;
+            paste(named<QLineEdit>(editor, "edtPassword"), QStringLiteral("p'w\\"));
+            paste(named<QLineEdit>(editor, "edtFIO"), QStringLiteral("Новый Пользователь"));
+            setTicked(editor, "cbActive", false);
+            return clickSave(editor) ? 1 : 0;
         }};
-        list.tbUserAddClick();
+        clickButton(&list, "tbUserAdd");
         QCOMPARE(p.messages, QStringList{QStringLiteral("Вы не заполнили обязательные поля: Логин и Пароль пользователя")});
         QCOMPARE(
             m_db->rows(QStringLiteral("SELECT user_password, user_active, user_fio FROM users WHERE user_login='new\"user'")),
             QStringList{QStringLiteral("p'w\\|0|Новый Пользователь")});
-        QCOMPARE(list.lvUsers->topLevelItemCount(), 4);
+        QCOMPARE(users->topLevelItemCount(), 4);
 
         // Edit: the row is loaded, changed and written back to the same user.
-        QTreeWidgetItem *olga = list.lvUsers->findItems(QStringLiteral("olga"), Qt::MatchExactly, 2).value(0);
-        list.lvUsers->setCurrentItem(olga);
-        p.dialogs = {[&](QDialog *) {
+        clickUser(list, QStringLiteral("olga"));
+        p.dialogs = {[&](QDialog *editor) {
             // The editor shows the password, which stays editable.
-            if (editor.edtFIO->text() != QStringLiteral("Ольга") || editor.edtPassword->text() != QStringLiteral("pw")
-                || editor.edtPassword->isReadOnly() || editor.cbActive->isChecked())
+            const QLineEdit *password = named<QLineEdit>(editor, "edtPassword");
+            if (named<QLineEdit>(editor, "edtFIO")->text() != QStringLiteral("Ольга") || password->text() != QStringLiteral("pw")
+                || password->isReadOnly() || named<QCheckBox>(editor, "cbActive")->isChecked())
                 return 0;
-            editor.edtEmail->setText(QStringLiteral("olga@example.ru"));
-            editor.cbActive->setChecked(true);
-            return editor.btnSaveClick() ? 1 : 0;
+            paste(named<QLineEdit>(editor, "edtEmail"), QStringLiteral("olga@example.ru"));
+            setTicked(editor, "cbActive", true);
+            return clickSave(editor) ? 1 : 0;
         }};
-        list.tbnUserEditClick();
+        clickButton(&list, "tbnUserEdit");
         QCOMPARE(m_db->rows(QStringLiteral("SELECT user_email, user_active FROM users WHERE user_login='olga'")),
                  QStringList{QStringLiteral("olga@example.ru|1")});
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM users")), QStringLiteral("4"));
 
         // Enter on the current row opens it, as a double click does.
-        list.lvUsers->setFocus();
-        list.lvUsers->setCurrentItem(list.lvUsers->findItems(QStringLiteral("ivan"), Qt::MatchExactly, 2).value(0));
+        clickUser(list, QStringLiteral("ivan"));
+        users->setFocus();
         QString opened;
-        p.dialogs = {[&](QDialog *) {
-            opened = editor.edtLogin->text();
+        p.dialogs = {[&](QDialog *editor) {
+            opened = named<QLineEdit>(editor, "edtLogin")->text();
             return 0;
         }};
-        QTest::keyClick(list.lvUsers, Qt::Key_Return);
+        QTest::keyClick(users, Qt::Key_Return);
         QCOMPARE(opened, QStringLiteral("ivan"));
     }
 
@@ -578,20 +604,21 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         users::TfrmUserEdit editor;
+        QLineEdit *login = named<QLineEdit>(&editor, "edtLogin");
         // A user that has no row starts from empty fields.
-        editor.edtLogin->setText(QStringLiteral("stale"));
+        paste(login, QStringLiteral("stale"));
         QVERIFY(editor.loadUser(999));
-        QVERIFY(editor.edtLogin->text().isEmpty());
-        QVERIFY(!editor.cbActive->isChecked());
+        QVERIFY(login->text().isEmpty());
+        QVERIFY(!named<QCheckBox>(&editor, "cbActive")->isChecked());
 
         // A failing save keeps the editor open and says which statement failed.
         QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER qv_no_insert BEFORE INSERT ON users FOR EACH ROW "
                                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'")));
         editor.EditMode = QStringLiteral("INSERT");
-        editor.edtLogin->setText(QStringLiteral("login"));
-        editor.edtPassword->setText(QStringLiteral("x"));
+        paste(login, QStringLiteral("login"));
+        paste(named<QLineEdit>(&editor, "edtPassword"), QStringLiteral("x"));
         editor.show();
-        QVERIFY(!editor.btnSaveClick());
+        QVERIFY(!clickSave(&editor));
         QVERIFY(editor.isVisible());
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Ошибка в выполнении запроса:\rINSERT INTO users")));
@@ -607,20 +634,21 @@ private Q_SLOTS:
         QVERIFY(editor.loadUser(0));
         editor.EditMode = QStringLiteral("UPDATE");
         const QString pasted = qv::test::longerThanALineEdit();
-        for (QLineEdit *e : {editor.edtLogin, editor.edtPassword, editor.edtFIO, editor.edtEmail}) {
-            qv::test::paste(e, pasted);
+        for (const char *name : {"edtLogin", "edtPassword", "edtFIO", "edtEmail"}) {
+            QLineEdit *e = named<QLineEdit>(&editor, name);
+            paste(e, pasted);
             QCOMPARE(e->text(), pasted);
         }
-        editor.edtLogin->setText(QStringLiteral("admin"));
-        editor.edtPassword->setText(QString(255, QChar(0x20AC)));
+        paste(named<QLineEdit>(&editor, "edtLogin"), QStringLiteral("admin"));
+        paste(named<QLineEdit>(&editor, "edtPassword"), QString(255, QChar(0x20AC)));
         editor.show();
-        QVERIFY(!editor.btnSaveClick());
+        QVERIFY(!clickSave(&editor));
         QVERIFY(editor.isVisible());
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].contains(QStringLiteral("\"ФИО пользователя\""))
                      && p.messages[0].contains(QStringLiteral("255 символов")),
                  qPrintable(p.messages[0]));
-        QCOMPARE(editor.edtFIO->text(), pasted);
+        QCOMPARE(named<QLineEdit>(&editor, "edtFIO")->text(), pasted);
         QCOMPARE(m_db->rows(QStringLiteral("SELECT user_login, user_fio FROM users WHERE user_id=0")),
                  QStringList{QStringLiteral("admin|Администратор")});
     }
@@ -637,11 +665,12 @@ private Q_SLOTS:
         users::TfrmUserEdit editor;
         QVERIFY(editor.loadUser(0));
         editor.EditMode = QStringLiteral("UPDATE");
-        editor.edtFIO->setText(QStringLiteral("Главный"));
+        QLineEdit *fio = named<QLineEdit>(&editor, "edtFIO");
+        paste(fio, QStringLiteral("Главный"));
         QVERIFY(other.exec(QStringLiteral("UPDATE users SET user_email='their@example.ru', user_login='Admin' WHERE user_id=0")));
         editor.show();
         p.answers = {false};
-        QVERIFY(!editor.btnSaveClick());
+        QVERIFY(!clickSave(&editor));
         QVERIFY(editor.isVisible());
         QCOMPARE(p.questions, QStringList{QStringLiteral(
                                   "Запись изменена в базе после того, как вы её открыли. Записать ваши изменения поверх?\n"
@@ -649,10 +678,10 @@ private Q_SLOTS:
                                   "пользователя\"; их значения в базе будут заменены значениями из этого окна.")});
         const QString row = QStringLiteral("SELECT user_login, user_fio, user_email FROM users WHERE user_id=0");
         QCOMPARE(m_db->rows(row), QStringList{QStringLiteral("Admin|Администратор|their@example.ru")});
-        QCOMPARE(editor.edtFIO->text(), QStringLiteral("Главный"));
+        QCOMPARE(fio->text(), QStringLiteral("Главный"));
 
         p.answers = {true};
-        QVERIFY(editor.btnSaveClick());
+        QVERIFY(clickSave(&editor));
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(m_db->rows(row), QStringList{QStringLiteral("admin|Главный|")});
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT user_fio FROM users WHERE user_login='ivan'")),

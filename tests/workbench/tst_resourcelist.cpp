@@ -7,6 +7,7 @@
 #include "support/fixturetest.h"
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "users/tfrmusers.h"
 #include "workbenchfixture.h"
 
@@ -104,6 +105,7 @@ private Q_SLOTS:
     {
         Workbench &w = fixture();
         users::TfrmUsers usersList(w.ctx, nullptr);
+        QTreeWidget *users = qv::test::named<QTreeWidget>(&usersList, "lvUsers");
         struct Case {
             QHeaderView *header;
             int column;
@@ -113,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(model);
         const QList<Case> cases{
             {w.main->lvLinks->horizontalHeader(), 0, [&](const QString &c) { model->setColumnCaption(0, c); }},
-            {usersList.lvUsers->header(), 0, [&](const QString &c) { usersList.lvUsers->headerItem()->setText(0, c); }}};
+            {users->header(), 0, [&](const QString &c) { users->headerItem()->setText(0, c); }}};
         for (const Case &c : cases) {
             QHeaderView *h = c.header;
             h->resizeSection(c.column, 60);

@@ -14,6 +14,7 @@
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
+#include "support/widgets.h"
 #include "workbenchfixture.h"
 
 #include <QApplication>
@@ -549,12 +550,13 @@ private Q_SLOTS:
 
         // A pasted name of 40,000 characters in the subsection dialog.
         qsizetype pasted = 0;
-        p.dialogs = {[&](QDialog *) {
+        p.dialogs = {[&](QDialog *d) {
+            QLineEdit *name = test::named<QLineEdit>(d, "edtOsubjectName");
             QApplication::clipboard()->setText(QString(40000, QChar(0x44F)));
-            QTest::keyClick(subjectAdd->edtOsubjectName, Qt::Key_V, Qt::ControlModifier);
-            pasted = subjectAdd->edtOsubjectName->text().size();
-            subjectAdd->trvOSubjects->setCurrentItem(subjectAdd->trvOSubjects->topLevelItem(0));
-            subjectAdd->Button1->click();
+            QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+            pasted = name->text().size();
+            test::keyDownTo(d, "trvOSubjects", QStringLiteral("Корневой раздел"));
+            test::clickButton(d, "Button1");
             return int(QDialog::Accepted);
         }};
         click(w, childNamed(top, QStringLiteral("Добавить подраздел")));
