@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QStringEncoder>
 #include <QTimer>
 #include <cstdio>
@@ -135,7 +136,7 @@ int main(int argc, char **argv)
     check.ProjectId = 1;
     check.Kind = core::Kind::Catalogs;
     check.Links = links;
-    check.lbURL->setText(QStringLiteral("site.example"));
+    check.findChild<QLabel *>(QStringLiteral("lbURL"))->setText(QStringLiteral("site.example"));
     queueAnswers(http, n);
     QElapsedTimer tick;
     qint64 longest = 0;
@@ -146,7 +147,7 @@ int main(int argc, char **argv)
     t.start();
     tick.start();
     ticker.start();
-    check.btnAutoCheckStartClick();
+    check.findChild<QPushButton *>(QStringLiteral("btnAutoCheckStart"))->click();
     ticker.stop();
     const double runMs = bench::ms(t.nsecsElapsed());
     const QString written = bench::scalar(QStringLiteral("SELECT COUNT(*) FROM gcreglog"));

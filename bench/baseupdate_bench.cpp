@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QStringEncoder>
 
 using namespace qv;
@@ -129,7 +130,7 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     workbench::TfrmFromBaza window(ctx);
     t.start();
-    window.btnUpdateDownloadClick();
+    window.findChild<QPushButton *>(QStringLiteral("btnUpdateDownload"))->click();
     const double updateMs = bench::ms(t.nsecsElapsed());
     const QString count = db::FirstRow(QStringLiteral("SELECT COUNT(*) FROM catalogs")).value_or(db::Row()).value(0);
     const QString links = db::FirstRow(QStringLiteral("SELECT COUNT(*) FROM csubjects2catalogs")).value_or(db::Row()).value(0);

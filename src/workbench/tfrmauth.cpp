@@ -47,6 +47,7 @@ TfrmAuth::TfrmAuth(core::AppContext &ctx, QWidget *parent) : QDialog(parent), m_
     edtPassword = controls::AnyLength(new QLineEdit(this));
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
     cbDefaultLogin = new QCheckBox(QStringLiteral("Сохранить данный логин как стандартный"), this);
+    cbDefaultLogin->setObjectName(QStringLiteral("cbDefaultLogin"));
     grid->addWidget(new QLabel(QStringLiteral("Логин:"), this), 0, 0);
     grid->addWidget(edtLogin, 0, 1);
     grid->addWidget(cbDefaultLogin, 1, 1);
@@ -56,10 +57,14 @@ TfrmAuth::TfrmAuth(core::AppContext &ctx, QWidget *parent) : QDialog(parent), m_
     rbOld = new QRadioButton(QStringLiteral("Оставить уже сохраненные логин и пароль"), this);
     rbManual = new QRadioButton(QStringLiteral("Ввести пароль и логин вручную"), this);
     rbAuto = new QRadioButton(QStringLiteral("Сгенерировать пароль автоматически"), this);
+    rbOld->setObjectName(QStringLiteral("rbOld"));
+    rbManual->setObjectName(QStringLiteral("rbManual"));
+    rbAuto->setObjectName(QStringLiteral("rbAuto"));
     layout->addWidget(rbOld);
     layout->addWidget(rbManual);
     layout->addWidget(rbAuto);
     Button1 = new QPushButton(QStringLiteral("Сохр. пароль и заполнить поля"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
     layout->addWidget(Button1);
     setFixedSize(sizeHint().expandedTo(QSize(380, 0)));

@@ -34,14 +34,6 @@ class TfrmAuth : public QDialog {
 public:
     explicit TfrmAuth(core::AppContext &ctx, QWidget *parent = nullptr);
 
-    QLineEdit *edtLogin;
-    QLineEdit *edtPassword;
-    QCheckBox *cbDefaultLogin;
-    QRadioButton *rbOld;
-    QRadioButton *rbManual;
-    QRadioButton *rbAuto;
-    QPushButton *Button1;
-
     // Whether the resource list has a selected item (set by the main window).
     std::function<bool()> hasSelection;
 
@@ -59,6 +51,14 @@ public:
     Outcome tbnAuthClick();
     bool isShowing() const { return m_showing; }
 
+protected:
+    // Every close of the shown window (its button, its close box, Escape)
+    // saves first; a save that keeps the edits keeps the window open. A close
+    // without the button that would replace a stored entry with other values
+    // asks first; "Нет" closes and keeps the stored entry.
+    void done(int result) override;
+
+private:
     void rbManualClick();
     void rbOldClick();
     void rbAutoClick();
@@ -70,14 +70,6 @@ public:
     // `failed` set when the statement or the read of its row failed (reported).
     std::optional<SiteLogin> readEntry(bool direct, bool *failed);
 
-protected:
-    // Every close of the shown window (its button, its close box, Escape)
-    // saves first; a save that keeps the edits keeps the window open. A close
-    // without the button that would replace a stored entry with other values
-    // asks first; "Нет" closes and keeps the stored entry.
-    void done(int result) override;
-
-private:
     enum class Save {
         NotTried, // the window has not been closed yet
         Saved,
@@ -87,6 +79,14 @@ private:
         Failed,   // a statement failed (reported)
     };
     Save save();
+
+    QLineEdit *edtLogin;
+    QLineEdit *edtPassword;
+    QCheckBox *cbDefaultLogin;
+    QRadioButton *rbOld;
+    QRadioButton *rbManual;
+    QRadioButton *rbAuto;
+    QPushButton *Button1;
 
     core::AppContext &m_ctx;
     bool m_showing = false;

@@ -41,17 +41,6 @@ public:
     QStringList Links;
     bool StopRequested = false;
 
-    QLabel *lbURL;
-    QLabel *lbWhere;
-    QLabel *lbProgress;
-    QLabel *lbNow;
-    QListWidget *lbAutoCheckLog;
-    QPushButton *btnAutoCheckStart;
-    QPushButton *Button1;
-    QWebEngineView *wbAd;
-    // Runs while the run pauses after a hundred resources.
-    QTimer *tmPause;
-
     // The pause after every hundred resources, 7000 ms unless set.
     int pauseMs() const { return m_pauseMs; }
     void setPauseMs(int ms) { m_pauseMs = ms; }
@@ -69,12 +58,6 @@ public:
     void ToolButton12Click(const ResourceList &list, const QString &where);
     void tbnHelpClick(const ResourceList &list, const QString &where);
 
-    // "Начать автопроверку": the run.
-    void btnAutoCheckStartClick();
-    // "Закрыть": stops a run and closes the window.
-    void Button1Click();
-    bool FormCloseQuery();
-
 Q_SIGNALS:
     // A run ended (all done, stopped or failed).
     void runEnded();
@@ -91,6 +74,12 @@ private:
     // write the log, or the window is gone.
     enum class Step { Next, Stopped, WriteFailed, Gone };
 
+    // "Начать автопроверку": the run.
+    void btnAutoCheckStartClick();
+    // "Закрыть": stops a run and closes the window.
+    void Button1Click();
+    bool FormCloseQuery();
+
     // The steps of a run.
     QList<RunItem> runItems() const;
     Step checkResource(Run &run, const RunItem &item);
@@ -106,6 +95,17 @@ private:
     // Waits `ms` with the window responsive; a stop ends it at once.
     void pause(int ms);
     void requestStop();
+
+    QLabel *lbURL;
+    QLabel *lbWhere;
+    QLabel *lbProgress;
+    QLabel *lbNow;
+    QListWidget *lbAutoCheckLog;
+    QPushButton *btnAutoCheckStart;
+    QPushButton *Button1;
+    QWebEngineView *wbAd;
+    // Runs while the run pauses after a hundred resources.
+    QTimer *tmPause;
 
     core::AppContext &m_ctx;
     core::HttpClient *m_http;

@@ -36,19 +36,6 @@ public:
     QString FilterName;
     core::Kind Kind = core::Kind::None;
 
-    QSpinBox *seTIC;
-    QSpinBox *sePR;
-    QComboBox *cbBURL;
-    QComboBox *cbRedirect;
-    QComboBox *cbAutoCheck;
-    QComboBox *cbRegStatus;
-    QPushButton *btnFilterSave;
-
-    // TIC and PR -1, every list on "Любое значение".
-    void resetControls();
-    FilterEditorValues values() const;
-    void setValues(const FilterEditorValues &v);
-
     // Ready for a filter the navigator has just inserted: "add" mode, the
     // name, the current kind and the reset controls.
     void prepareAdd(const QString &name);
@@ -58,6 +45,7 @@ public:
     // window must not be shown then.
     bool loadFilter(const QString &name);
 
+private:
     // "Сохранить": writes the controls into the row named FilterName (in edit
     // mode the row that was loaded), closes the window and, in edit mode,
     // refills the list through the navigator. A value too long for its
@@ -66,9 +54,20 @@ public:
     // user's values.
     void btnFilterSaveClick();
 
-private:
+    // TIC and PR -1, every list on "Любое значение".
+    void resetControls();
+    FilterEditorValues values() const;
+    void setValues(const FilterEditorValues &v);
     // The values a save writes, with the captions of their controls.
     QList<db::FieldValue> fields(const KindFacts &k) const;
+
+    QSpinBox *seTIC;
+    QSpinBox *sePR;
+    QComboBox *cbBURL;
+    QComboBox *cbRedirect;
+    QComboBox *cbAutoCheck;
+    QComboBox *cbRegStatus;
+    QPushButton *btnFilterSave;
 
     core::AppContext &m_ctx;
     mainview::MainView *m_main;

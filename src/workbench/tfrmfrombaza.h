@@ -27,20 +27,16 @@ public:
 
     quint8 ForModeration = 0;
 
-    QLabel *lbCatalogs;
-    QLabel *lbSoft;
-    QLabel *lbForums;
-    QPushButton *btnUpdateDownload;
-    QPushButton *btnNoModer;
     core::HttpClient *http;
 
     // The three counts, then the window shown. During a download it only raises the window.
     void runInfo();
-    void btnUpdateDownloadClick();
-    void btnNoModerClick();
     bool downloading() const { return m_downloading; }
 
 private:
+    void btnUpdateDownloadClick();
+    void btnNoModerClick();
+
     struct KindTexts;
     struct DownloadTally;
 
@@ -58,6 +54,13 @@ private:
     void letMessagesRun();
     // The end of a download, whatever its outcome: both buttons work again.
     void finishDownload();
+
+    QLabel *lbCatalogs;
+    QLabel *lbSoft;
+    QLabel *lbForums;
+    QPushButton *btnUpdateDownload;
+    QPushButton *btnNoModer;
+
     core::AppContext &m_ctx;
     bool m_downloading = false;
     bool m_infoRunning = false;

@@ -22,15 +22,6 @@ public:
 
     // 1 after "Внести ", 0 after "Не вносить" or any other close.
     int Accepted = 0;
-    // Hidden: they stay empty and leave the stored ad columns as they are.
-    QLineEdit *edtURL;
-    QLineEdit *edtNURL;
-    QLineEdit *edtEmail;
-    QPushButton *btnSend;
-    QPushButton *btnSkip;
-
-    void Button1Click();
-    void Button2Click();
 
     // Reads the saved row back and posts it to the kind's service page;
     // shows which of the two outcomes it had. False when nothing was sent or
@@ -42,6 +33,16 @@ protected:
     void done(int result) override;
 
 private:
+    void Button1Click();
+    void Button2Click();
+
+    // Hidden: they stay empty and leave the stored ad columns as they are.
+    QLineEdit *edtURL;
+    QLineEdit *edtNURL;
+    QLineEdit *edtEmail;
+    QPushButton *btnSend;
+    QPushButton *btnSkip;
+
     core::AppContext &m_ctx;
     core::HttpClient *m_http;
 };

@@ -83,12 +83,12 @@ private Q_SLOTS:
         workbench::TfrmAuth auth(ctx);
         ScriptedPrompt p;
         p.dialogs = {[&](QDialog *) {
-            auth.edtLogin->setText(QStringLiteral("seo-user"));
-            auth.edtPassword->setText(kSecret);
+            qv::test::typeText(&auth, "edtLogin", QStringLiteral("seo-user"));
+            qv::test::typeText(&auth, "edtPassword", kSecret);
             // The table is refused while the window is open.
             if (!refuse(QStringLiteral("cauth"), QStringLiteral("INSERT")))
                 return 0;
-            auth.Button1->click();
+            qv::test::clickButton(&auth, "Button1");
             return 1;
         }};
         auth.tbnAuthClick();

@@ -8,6 +8,7 @@
 #include "support/httpserver.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "workbench/browserpane.h"
 #include "workbench/recordeditor.h"
 #include "workbench/resourcelist.h"
@@ -199,9 +200,9 @@ private Q_SLOTS:
         QTest::qWait(150);
         const QString id = sessionId();
         bool killed = false;
-        PaintHook hook(w.lbCatalogs, QStringLiteral("Новые/измененные каталоги, доски: "), [&] { killed = killSession(id); });
-        w.btnUpdateDownload->setEnabled(true);
-        QTest::mouseClick(w.btnUpdateDownload, Qt::LeftButton);
+        QLabel *catalogsLabel = qv::test::named<QLabel>(&w, "lbCatalogs");
+        PaintHook hook(catalogsLabel, QStringLiteral("Новые/измененные каталоги, доски: "), [&] { killed = killSession(id); });
+        qv::test::clickButton(&w, "btnUpdateDownload");
         QVERIFY(hook.fired);
         QVERIFY(killed);
         QCOMPARE(p.messages.size(), 1);
@@ -218,9 +219,10 @@ private Q_SLOTS:
         // The kind that was not stored is named.
         QVERIFY2(text.contains(QStringLiteral("Ничего не внесено: каталоги")), qPrintable(text));
         QVERIFY2(
-            w.lbCatalogs->text().startsWith(QStringLiteral("Новые/измененные каталоги, доски: не внесены в базу!\nПричина: ")),
-            qPrintable(w.lbCatalogs->text()));
-        QCOMPARE(w.lbForums->text(), QStringLiteral("Новые/измененные форумы успешно внесены в базу! "));
+            catalogsLabel->text().startsWith(QStringLiteral("Новые/измененные каталоги, доски: не внесены в базу!\nПричина: ")),
+            qPrintable(catalogsLabel->text()));
+        QCOMPARE(qv::test::named<QLabel>(&w, "lbForums")->text(),
+                 QStringLiteral("Новые/измененные форумы успешно внесены в базу! "));
         qv::core::IniFile stored(ctx.configPath());
         QCOMPARE(stored.readString(QStringLiteral("SQL"), QStringLiteral("date_update")), QStringLiteral("2024-01-02 03:04:05"));
     }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QObject>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -33,6 +34,43 @@ inline void clickButton(const QObject *root, const char *name)
 {
     QAbstractButton *b = named<QAbstractButton>(root, name);
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+}
+
+// A left click where the named check box or radio button shows its box and
+// caption (a click on the empty rest of its row does nothing, as for a user).
+inline void clickBox(const QObject *root, const char *name)
+{
+    QAbstractButton *b = named<QAbstractButton>(root, name);
+    const QPoint at(qMin(b->width(), b->sizeHint().width()) / 2, b->height() / 2);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Replaces what a line edit or a spin box holds with `text`, as typing does:
+// Ctrl+A, then a key per character (Delete for no text). A character beyond
+// ASCII comes as a keyboard layout sends it: its own key with its text.
+inline void typeText(QWidget *field, const QString &text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+inline void typeText(const QObject *root, const char *name, const QString &text) { typeText(named<QWidget>(root, name), text); }
+
+// Chooses the entry at `index` of the named list with the keys: Home, then
+// Down as often as needed.
+inline void chooseItem(const QObject *root, const char *name, int index)
+{
+    QComboBox *list = named<QComboBox>(root, name);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
 }
 
 // Triggers the named menu or tool-bar item, as choosing it does.

@@ -5,6 +5,7 @@
 #include "support/httpserver.h"
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "workbench/resourcelist.h"
 #include "workbench/resourcelist_logic.h"
 #include "workbench/tfrmautocheck.h"
@@ -20,8 +21,10 @@
 
 using namespace qv;
 using namespace qv::workbench;
+using qv::test::clickButton;
 using qv::test::HttpScript;
 using qv::test::HttpServer;
+using qv::test::named;
 using qv::test::ScriptedPrompt;
 
 namespace {
@@ -64,11 +67,16 @@ private:
     }
     QStringList logLines() const
     {
+        const auto *log = named<QListWidget>(m_check, "lbAutoCheckLog");
         QStringList out;
-        for (int i = 0; i < m_check->lbAutoCheckLog->count(); ++i)
-            out << m_check->lbAutoCheckLog->item(i)->text();
+        for (int i = 0; i < log->count(); ++i)
+            out << log->item(i)->text();
         return out;
     }
+    // What the window's named label shows.
+    QString label(const char *name) const { return named<QLabel>(m_check, name)->text(); }
+    bool startEnabled() const { return named<QPushButton>(m_check, "btnAutoCheckStart")->isEnabled(); }
+    void start() { clickButton(m_check, "btnAutoCheckStart"); }
 
 private Q_SLOTS:
     void init()
@@ -130,8 +138,8 @@ private Q_SLOTS:
         QCOMPARE(sorted,
                  (QStringList{QStringLiteral("a=b.example=%1").arg(eq), QStringLiteral("both.example=%1").arg(both),
                               QStringLiteral("empty.example=%1").arg(empty), QStringLiteral("none.example=%1").arg(none)}));
-        QCOMPARE(m_check->lbURL->text(), QStringLiteral("site.example"));
-        QCOMPARE(m_check->lbWhere->text(), QStringLiteral("Рубрика"));
+        QCOMPARE(label("lbURL"), QStringLiteral("site.example"));
+        QCOMPARE(label("lbWhere"), QStringLiteral("Рубрика"));
         // Answers per resource, queued in the run's order.
         const QHash<QString, QPair<HttpScript, HttpScript>> answers = {
             {QStringLiteral("a=b.example"), {page("<html>found</html>", QByteArray()), page(kGoogleNothing)}},
@@ -151,12 +159,12 @@ private Q_SLOTS:
             m_http->queueReply("/search", answers[name].second);
             expectedLog.prepend(verdicts[name] + QStringLiteral(" :: ") + name);
         }
-        m_check->btnAutoCheckStart->click();
+        start();
         QCOMPARE(p.messages, QStringList{kDone});
         QCOMPARE(p.messageIcons, QList<core::MessageIcon>{core::MessageIcon::Information});
-        QVERIFY(m_check->btnAutoCheckStart->isEnabled());
-        QCOMPARE(m_check->lbProgress->text(), QStringLiteral("4 из 4"));
-        QCOMPARE(m_check->lbNow->text(), QString());
+        QVERIFY(startEnabled());
+        QCOMPARE(label("lbProgress"), QStringLiteral("4 из 4"));
+        QCOMPARE(label("lbNow"), QString());
         QCOMPARE(logLines(), expectedLog);
         const QStringList first = logRows();
         QCOMPARE(first.size(), 4);
@@ -180,7 +188,7 @@ private Q_SLOTS:
         // A second run updates the rows with its own stamp: no duplicates.
         QTest::qWait(1100);
         p.messages.clear();
-        m_check->btnAutoCheckStartClick();
+        start();
         QCOMPARE(p.messages, QStringList{kDone});
         const QStringList second = logRows();
         QCOMPARE(second.size(), 4);
@@ -215,12 +223,12 @@ private Q_SLOTS:
         QStringList progress;
         connect(m_http.get(), &HttpServer::requestReceived, m_check, [&](const test::HttpRequestRecord &r) {
             if (r.path == "/yandsearch")
-                progress << m_check->lbNow->text() + QStringLiteral(": ") + m_check->lbProgress->text();
+                progress << label("lbNow") + QStringLiteral(": ") + label("lbProgress");
         });
-        m_check->btnAutoCheckStart->click();
+        start();
         QCOMPARE(progress, (QStringList{"a.example: 0 из 4", "b.example: 1 из 4", "c.example: 2 из 4", "d.example: 3 из 4"}));
-        QCOMPARE(m_check->lbProgress->text(), QStringLiteral("4 из 4"));
-        QCOMPARE(m_check->lbNow->text(), QString());
+        QCOMPARE(label("lbProgress"), QStringLiteral("4 из 4"));
+        QCOMPARE(label("lbNow"), QString());
         QCOMPARE(p.messages, QStringList{"Авто проверка регистрации завершена с ошибками: не удалось проверить 3 из 4. "
                                          "Причины указаны в логе проверки."});
         QCOMPARE(p.messageIcons, QList<core::MessageIcon>{core::MessageIcon::Warning});
@@ -252,7 +260,7 @@ private Q_SLOTS:
         ini.close();
         m_wb->ctx.ConfigIni.open(m_wb->ctx.configPath());
         launch();
-        m_check->btnAutoCheckStart->click();
+        start();
         QCOMPARE(p.messages, QStringList{"Авто проверка регистрации завершена с ошибками: не удалось проверить 3 из 3. "
                                          "Причины указаны в логе проверки."});
         const QStringList lines = logLines();
@@ -276,12 +284,12 @@ private Q_SLOTS:
         m_check->N36Click(*m_wb->main->resources, QStringLiteral("Контакты"));
         QVERIFY(m_check->isVisible());
         m_http->clearRequests();
-        m_check->btnAutoCheckStart->click();
+        start();
         QCOMPARE(p.messages, QStringList{"Контакты автопроверкой не проверяются: она проверяет регистрацию на каталогах, "
                                          "форумах и софт-каталогах. Выберите их раздел и запустите автопроверку снова."});
         for (const auto &r : m_http->requests())
             QVERIFY2(r.path != "/yandsearch" && r.path != "/search", r.target.constData());
-        QVERIFY(m_check->btnAutoCheckStart->isEnabled());
+        QVERIFY(startEnabled());
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM gcreglog")), QStringLiteral("0"));
     }
 
@@ -303,8 +311,7 @@ private Q_SLOTS:
         // timer, and the test ends each pause itself.
         const int hour = 3600000;
         m_check->setPauseMs(hour);
-        auto *tmPause = m_check->findChild<QTimer *>(QStringLiteral("tmPause"));
-        QVERIFY(tmPause);
+        auto *tmPause = named<QTimer>(m_check, "tmPause");
         auto asked = [this] {
             int n = 0;
             for (const auto &r : m_http->requests())
@@ -325,7 +332,7 @@ private Q_SLOTS:
                 tmPause->start(0);
             });
         });
-        m_check->btnAutoCheckStartClick();
+        start();
         QTRY_COMPARE(seen.size(), 250);
         QCOMPARE(pausedAfter, (QList<int>{100, 200}));
         QCOMPARE(pauses,
@@ -345,12 +352,12 @@ private Q_SLOTS:
         m_http->setReply("/search", page("<html>found</html>"));
         launch();
         // Closed during the first Yandex request: nothing is written for it.
-        QTimer::singleShot(100, m_check, [this] { m_check->Button1Click(); });
-        m_check->btnAutoCheckStartClick();
+        QTimer::singleShot(100, m_check, [this] { clickButton(m_check, "Button1"); });
+        start();
         QCOMPARE(p.messages, QStringList{"Авто проверка регистрации остановлена: проверено 0 из 2."});
         QVERIFY(!m_check->isVisible());
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM gcreglog")), QStringLiteral("0"));
-        QVERIFY(m_check->btnAutoCheckStart->isEnabled());
+        QVERIFY(startEnabled());
 
         // Closed during the Google request: that resource is written, then the run ends.
         m_http->setReply("/yandsearch", page("<html>found</html>"));
@@ -360,7 +367,7 @@ private Q_SLOTS:
         launch();
         p.messages.clear();
         QTimer::singleShot(150, m_check, [this] { m_check->close(); });
-        m_check->btnAutoCheckStartClick();
+        start();
         QCOMPARE(p.messages, QStringList{"Авто проверка регистрации остановлена: проверено 1 из 2."});
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT GROUP_CONCAT(gcrl_catalog_id) FROM gcreglog")), QString::number(a));
 
@@ -373,10 +380,10 @@ private Q_SLOTS:
         QElapsedTimer clock;
         connect(m_check, &TfrmAutocheck::resourceChecked, this, [&](int done) {
             if (done == 100)
-                QTimer::singleShot(200, m_check, [this] { m_check->Button1Click(); });
+                QTimer::singleShot(200, m_check, [this] { clickButton(m_check, "Button1"); });
         });
         clock.start();
-        m_check->btnAutoCheckStartClick();
+        start();
         QVERIFY(clock.elapsed() < 20000);
     }
 
@@ -392,16 +399,16 @@ private Q_SLOTS:
         const QStringList links = m_check->Links;
         QTimer::singleShot(100, m_check, [&] {
             QVERIFY(m_check->running());
-            QVERIFY(!m_check->btnAutoCheckStart->isEnabled());
+            QVERIFY(!startEnabled());
             addCatalog(QStringLiteral("b.example"));
             m_wb->ctx.ProjectUrl = QStringLiteral("http://other.example");
             launch();
             QCOMPARE(m_check->Links, links);
-            QCOMPARE(m_check->lbURL->text(), QStringLiteral("site.example"));
-            // A second start is ignored too.
-            m_check->btnAutoCheckStartClick();
+            QCOMPARE(label("lbURL"), QStringLiteral("site.example"));
+            // A second click on the start button is ignored too.
+            start();
         });
-        m_check->btnAutoCheckStartClick();
+        start();
         QCOMPARE(p.messages, QStringList{kDone});
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT GROUP_CONCAT(gcrl_catalog_id) FROM gcreglog")), QString::number(a));
     }
@@ -414,10 +421,10 @@ private Q_SLOTS:
         m_http->setReply("/search", page("<html>found</html>"));
         launch();
         QVERIFY(m_wb->db.exec(QStringLiteral("RENAME TABLE gcreglog TO gcreglog_away")));
-        m_check->btnAutoCheckStartClick();
+        start();
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Ошибка в запросе:SELECT * FROM gcreglog")));
-        QVERIFY(m_check->btnAutoCheckStart->isEnabled());
+        QVERIFY(startEnabled());
         QVERIFY(!m_check->running());
         QVERIFY(m_wb->db.exec(QStringLiteral("RENAME TABLE gcreglog_away TO gcreglog")));
     }

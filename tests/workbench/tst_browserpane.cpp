@@ -9,6 +9,7 @@
 #include "projects/projectchoice.h"
 #include "support/pagejs.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "workbench/browserpane.h"
 #include "workbench/formfiller.h"
 #include "workbench/pagebridge.h"
@@ -351,7 +352,7 @@ private Q_SLOTS:
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         check.N36Click(*m_list, QStringLiteral("Рубрика"));
         QVERIFY(check.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(bodyText(check.wbAd).contains(offline), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(bodyText(qv::test::named<QWebEngineView>(&check, "wbAd")).contains(offline), 20000);
         QVERIFY(p.messages.isEmpty());
     }
 

@@ -13,6 +13,7 @@
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
+#include "support/widgets.h"
 #include "workbenchfixture.h"
 
 #include <QApplication>
@@ -30,11 +31,15 @@ using namespace qv;
 using namespace qv::workbench;
 using qv::test::childNamed;
 using qv::test::childTexts;
+using qv::test::chooseItem;
 using qv::test::click;
+using qv::test::clickButton;
 using qv::test::KindTables;
 using qv::test::kindTables;
+using qv::test::named;
 using qv::test::ScriptedPrompt;
 using qv::test::tooLongName;
+using qv::test::typeText;
 using qv::test::Workbench;
 
 namespace {
@@ -45,6 +50,31 @@ QStringList comboItems(const QComboBox *cb)
     for (int i = 0; i < cb->count(); ++i)
         out << cb->itemText(i);
     return out;
+}
+
+// What the filter editor's controls show.
+FilterEditorValues shown(const QObject *editor)
+{
+    FilterEditorValues v;
+    v.tic = named<QSpinBox>(editor, "seTIC")->value();
+    v.pr = named<QSpinBox>(editor, "sePR")->value();
+    v.burl = named<QComboBox>(editor, "cbBURL")->currentIndex();
+    v.redirect = named<QComboBox>(editor, "cbRedirect")->currentIndex();
+    v.autoCheck = named<QComboBox>(editor, "cbAutoCheck")->currentIndex();
+    v.regStatus = named<QComboBox>(editor, "cbRegStatus")->currentIndex();
+    return v;
+}
+
+// Enters the values into the filter editor as a user does: TIC and PR typed,
+// each list's entry chosen with the keys.
+void enter(const QObject *editor, const FilterEditorValues &v)
+{
+    typeText(editor, "seTIC", QString::number(v.tic));
+    typeText(editor, "sePR", QString::number(v.pr));
+    chooseItem(editor, "cbBURL", v.burl);
+    chooseItem(editor, "cbRedirect", v.redirect);
+    chooseItem(editor, "cbAutoCheck", v.autoCheck);
+    chooseItem(editor, "cbRegStatus", v.regStatus);
 }
 
 // The names the resource list shows, sorted.
@@ -131,23 +161,29 @@ private Q_SLOTS:
         TfrmFilter f(w.ctx, w.main.get());
         QCOMPARE(f.objectName(), QStringLiteral("frmFilter"));
         QCOMPARE(f.windowTitle(), QStringLiteral("Фильтр пользователя"));
-        QCOMPARE(f.seTIC->minimum(), -1);
-        QCOMPARE(f.seTIC->maximum(), 999999);
-        QCOMPARE(f.seTIC->value(), -1);
-        QCOMPARE(f.sePR->minimum(), -1);
-        QCOMPARE(f.sePR->maximum(), 11);
-        QCOMPARE(f.sePR->value(), -1);
-        QCOMPARE(comboItems(f.cbBURL), (QStringList{"Любое значение", "Не требуют обратную ссылку", "Требуют обратную ссылку"}));
-        QCOMPARE(comboItems(f.cbRedirect), (QStringList{"Любое значение", "Прямая", "Редирект"}));
-        QCOMPARE(comboItems(f.cbAutoCheck),
+        const QSpinBox *tic = named<QSpinBox>(&f, "seTIC");
+        const QSpinBox *pr = named<QSpinBox>(&f, "sePR");
+        QCOMPARE(tic->minimum(), -1);
+        QCOMPARE(tic->maximum(), 999999);
+        QCOMPARE(tic->value(), -1);
+        QCOMPARE(pr->minimum(), -1);
+        QCOMPARE(pr->maximum(), 11);
+        QCOMPARE(pr->value(), -1);
+        QCOMPARE(comboItems(named<QComboBox>(&f, "cbBURL")),
+                 (QStringList{"Любое значение", "Не требуют обратную ссылку", "Требуют обратную ссылку"}));
+        QCOMPARE(comboItems(named<QComboBox>(&f, "cbRedirect")), (QStringList{"Любое значение", "Прямая", "Редирект"}));
+        QCOMPARE(comboItems(named<QComboBox>(&f, "cbAutoCheck")),
                  (QStringList{"Любое значение", "Не найдено ни кем", "Только Яндексом", "Только Гуглом", "Яндексом и Гуглом"}));
-        QCOMPARE(comboItems(f.cbRegStatus), (QStringList{"Любое значение", "Проверка", "Добавлен", "Отказано"}));
-        for (QComboBox *cb : {f.cbBURL, f.cbRedirect, f.cbAutoCheck, f.cbRegStatus}) {
+        QCOMPARE(comboItems(named<QComboBox>(&f, "cbRegStatus")),
+                 (QStringList{"Любое значение", "Проверка", "Добавлен", "Отказано"}));
+        for (const char *name : {"cbBURL", "cbRedirect", "cbAutoCheck", "cbRegStatus"}) {
+            const QComboBox *cb = named<QComboBox>(&f, name);
             QCOMPARE(cb->currentIndex(), 0);
             QVERIFY(!cb->isEditable());
         }
-        QCOMPARE(f.btnFilterSave->text(), QStringLiteral("Сохранить"));
-        QVERIFY(f.btnFilterSave->font().bold());
+        const QPushButton *save = named<QPushButton>(&f, "btnFilterSave");
+        QCOMPARE(save->text(), QStringLiteral("Сохранить"));
+        QVERIFY(save->font().bold());
         QStringList labels;
         for (QLabel *l : f.findChildren<QLabel *>()) {
             QVERIFY(l->font().bold());
@@ -212,26 +248,26 @@ private Q_SLOTS:
         QCOMPARE(w.main->navigator->popupMenu(), w.main->pmFilter);
 
         const struct {
-            QComboBox *cb;
+            const char *cb;
             const FilterChoice *choice;
             int column; // position in stored()
-        } lists[] = {{w.editor->cbBURL, &burlChoice(), 2},
-                     {w.editor->cbRedirect, &redirectChoice(), 3},
-                     {w.editor->cbAutoCheck, &autoCheckChoice(), 4},
-                     {w.editor->cbRegStatus, &regStatusChoice(), 5}};
+        } lists[] = {{"cbBURL", &burlChoice(), 2},
+                     {"cbRedirect", &redirectChoice(), 3},
+                     {"cbAutoCheck", &autoCheckChoice(), 4},
+                     {"cbRegStatus", &regStatusChoice(), 5}};
         int round = 0;
         for (const auto &l : lists) {
-            for (int i = 0; i < l.cb->count(); ++i, ++round) {
+            for (int i = 0; i < named<QComboBox>(w.editor, l.cb)->count(); ++i, ++round) {
                 const int tic = round * 37, pr = round % 12;
                 // Save through the editor opened from the menu.
                 p.dialogs = {[&](QDialog *d) {
                     auto *f = qobject_cast<TfrmFilter *>(d);
-                    f->seTIC->setValue(tic);
-                    f->sePR->setValue(pr);
+                    typeText(f, "seTIC", QString::number(tic));
+                    typeText(f, "sePR", QString::number(pr));
                     for (const auto &other : lists)
-                        other.cb->setCurrentIndex(0);
-                    l.cb->setCurrentIndex(i);
-                    f->btnFilterSaveClick();
+                        chooseItem(f, other.cb, 0);
+                    chooseItem(f, l.cb, i);
+                    clickButton(f, "btnFilterSave");
                     return f->result();
                 }};
                 w.main->filters->miFilterEditClick();
@@ -241,13 +277,13 @@ private Q_SLOTS:
                 QCOMPARE(w.stored(k, QStringLiteral("Проба")), expected.join(QLatin1Char('|')));
 
                 // Load it back into an editor that shows something else.
-                w.editor->setValues({5, 5, 1, 1, 1, 1});
+                enter(w.editor, {5, 5, 1, 1, 1, 1});
                 FilterEditorValues seen;
                 QString mode, name;
                 core::Kind seenKind = core::Kind::None;
                 p.dialogs = {[&](QDialog *d) {
                     auto *f = qobject_cast<TfrmFilter *>(d);
-                    seen = f->values();
+                    seen = shown(f);
                     mode = f->EditMode;
                     name = f->FilterName;
                     seenKind = f->Kind;
@@ -280,11 +316,11 @@ private Q_SLOTS:
         FilterEditorValues seen{9, 9, 2, 2, 2, 2};
         p.dialogs = {[&](QDialog *d) {
             auto *f = qobject_cast<TfrmFilter *>(d);
-            seen = f->values();
-            f->btnFilterSaveClick();
+            seen = shown(f);
+            clickButton(f, "btnFilterSave");
             return f->result();
         }};
-        w.editor->setValues({4, 4, 2, 2, 2, 2});
+        enter(w.editor, {4, 4, 2, 2, 2, 2});
         w.main->filters->miFilterEditClick();
         QCOMPARE(seen.tic, -1);
         QCOMPARE(seen.pr, 3);
@@ -304,12 +340,12 @@ private Q_SLOTS:
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Ушедший', cfilter_pr='4'"));
         click(w, w.filterNode(TopCatalogs, QStringLiteral("Ушедший")));
         w.db.exec(QStringLiteral("DELETE FROM cfilters"));
-        w.editor->setValues({100, 5, 2, 2, 4, 3});
+        enter(w.editor, {100, 5, 2, 2, 4, 3});
         FilterEditorValues seen{9, 9, 2, 2, 2, 2};
         p.dialogs = {[&](QDialog *d) {
             auto *f = qobject_cast<TfrmFilter *>(d);
-            seen = f->values();
-            f->btnFilterSaveClick();
+            seen = shown(f);
+            clickButton(f, "btnFilterSave");
             return f->result();
         }};
         w.main->filters->miFilterEditClick();
@@ -335,8 +371,8 @@ private Q_SLOTS:
         p.dialogs = {[&](QDialog *d) {
             auto *f = qobject_cast<TfrmFilter *>(d);
             f->setResult(-1);
-            f->sePR->setValue(6);
-            f->btnFilterSaveClick();
+            typeText(f, "sePR", QStringLiteral("6"));
+            clickButton(f, "btnFilterSave");
             resultAfterSave = f->result();
             return int(QDialog::Rejected);
         }};
@@ -344,7 +380,7 @@ private Q_SLOTS:
         QCOMPARE(resultAfterSave, -1);
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Ошибка в запросе:UPDATE cfilters SET")));
-        QCOMPARE(w.editor->sePR->value(), 6);
+        QCOMPARE(named<QSpinBox>(w.editor, "sePR")->value(), 6);
         QCOMPARE(w.db.scalar(QStringLiteral("SELECT cfilter_pr FROM cfilters")), QStringLiteral("-1"));
     }
 
@@ -374,7 +410,7 @@ private Q_SLOTS:
         };
         int seen = 0;
         edit([&](TfrmFilter *f) {
-            f->seTIC->setFocus();
+            named<QSpinBox>(f, "seTIC")->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -384,7 +420,7 @@ private Q_SLOTS:
         QCOMPARE(w.stored(k, QStringLiteral("Клавиши")), QStringLiteral("25|3||||"));
 
         edit([&](TfrmFilter *f) {
-            f->cbBURL->setFocus();
+            named<QComboBox>(f, "cbBURL")->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
             seen = f->result();
@@ -413,13 +449,13 @@ private Q_SLOTS:
             click(w, w.filterNode(TopCatalogs, QStringLiteral("Мой")));
             p.dialogs = {[&, tic, meanwhile, answers](QDialog *d) {
                 auto *f = qobject_cast<TfrmFilter *>(d);
-                f->seTIC->setValue(tic);
+                typeText(f, "seTIC", QString::number(tic));
                 if (!meanwhile.isEmpty() && !other.exec(meanwhile))
                     seen << other.error();
                 for (bool answer : answers) {
                     f->setResult(-1);
                     p.answers = {answer};
-                    f->btnFilterSave->click();
+                    clickButton(f, "btnFilterSave");
                     seen << QString::number(f->result()) + QLatin1Char('|') + w.stored(k, QStringLiteral("Мой"));
                 }
                 return f->result();
@@ -439,10 +475,10 @@ private Q_SLOTS:
         click(w, w.filterNode(TopCatalogs, QStringLiteral("Мой")));
         p.dialogs = {[&](QDialog *d) {
             auto *f = qobject_cast<TfrmFilter *>(d);
-            f->seTIC->setValue(30);
+            typeText(f, "seTIC", QStringLiteral("30"));
             if (!other.exec(QStringLiteral("UPDATE cfilters SET cfilter_name='Новое имя'")))
                 seen << other.error();
-            f->btnFilterSave->click();
+            clickButton(f, "btnFilterSave");
             return f->result();
         }};
         w.main->filters->miFilterEditClick();
@@ -471,12 +507,12 @@ private Q_SLOTS:
         click(w, w.filterNode(TopCatalogs, QStringLiteral("Мой")));
         QCOMPARE(w.main->resources->count(), 2);
         w.editor->prepareAdd(QStringLiteral("Мой"));
-        w.editor->sePR->setValue(5);
-        w.editor->btnFilterSaveClick();
+        typeText(w.editor, "sePR", QStringLiteral("5"));
+        clickButton(w.editor, "btnFilterSave");
         QCOMPARE(w.stored(kindTables(QStringLiteral("catalogs")), QStringLiteral("Мой")), QStringLiteral("-1|5||||"));
         QCOMPARE(w.main->resources->count(), 2);
         w.editor->EditMode = QStringLiteral("edit");
-        w.editor->btnFilterSaveClick();
+        clickButton(w.editor, "btnFilterSave");
         QCOMPARE(listedNames(w), QStringList{"high.example"});
         QVERIFY(p.messages.isEmpty());
     }
@@ -522,8 +558,8 @@ private Q_SLOTS:
         QCOMPARE(w.main->resources->count(), 5);
         p.dialogs = {[&](QDialog *d) {
             auto *f = qobject_cast<TfrmFilter *>(d);
-            f->setValues(values);
-            f->btnFilterSaveClick();
+            enter(f, values);
+            clickButton(f, "btnFilterSave");
             return f->result();
         }};
         w.main->filters->miFilterEditClick();
@@ -545,18 +581,18 @@ private Q_SLOTS:
         addCatalog(w, {"high.example", 6, 10, "0", "0", "", "", ""});
         QTreeWidgetItem *header = w.filtersHeader(TopCatalogs);
         // What the last use left in the editor.
-        w.editor->setValues({77, 7, 2, 2, 4, 3});
+        enter(w.editor, {77, 7, 2, 2, 4, 3});
         w.editor->EditMode = QStringLiteral("edit");
         FilterEditorValues seen{9, 9, 9, 9, 9, 9};
         QString mode, name;
         p.inputs = {QStringLiteral("Хорошие")};
         p.dialogs = {[&](QDialog *d) {
             auto *f = qobject_cast<TfrmFilter *>(d);
-            seen = f->values();
+            seen = shown(f);
             mode = f->EditMode;
             name = f->FilterName;
-            f->sePR->setValue(5);
-            f->btnFilterSaveClick();
+            typeText(f, "sePR", QStringLiteral("5"));
+            clickButton(f, "btnFilterSave");
             return f->result();
         }};
         click(w, childNamed(header, QStringLiteral("Добавить фильтр")));
@@ -764,8 +800,8 @@ private Q_SLOTS:
         p.inputs = {name};
         p.dialogs = {[&](QDialog *d) {
             auto *f = qobject_cast<TfrmFilter *>(d);
-            f->sePR->setValue(5);
-            f->btnFilterSaveClick();
+            typeText(f, "sePR", QStringLiteral("5"));
+            clickButton(f, "btnFilterSave");
             return f->result();
         }};
         click(w, childNamed(header, QStringLiteral("Добавить фильтр")));
@@ -778,9 +814,9 @@ private Q_SLOTS:
         int prSeen = 0;
         p.dialogs = {[&](QDialog *d) {
             auto *f = qobject_cast<TfrmFilter *>(d);
-            prSeen = f->sePR->value();
-            f->sePR->setValue(-1);
-            f->btnFilterSaveClick();
+            prSeen = named<QSpinBox>(f, "sePR")->value();
+            typeText(f, "sePR", QStringLiteral("-1"));
+            clickButton(f, "btnFilterSave");
             return f->result();
         }};
         w.main->filters->miFilterEditClick();

@@ -5,6 +5,7 @@
 #include "support/pagejs.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "workbench/formfiller.h"
 #include "workbench/pagebridge.h"
 #include "workbench/browserpane.h"
@@ -23,8 +24,10 @@
 
 using namespace qv;
 using namespace qv::workbench;
+using qv::test::clickButton;
 using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
+using qv::test::typeText;
 
 namespace {
 const char *const kPage = R"HTML(<!doctype html><html><head><meta charset="utf-8"></head><body>
@@ -205,9 +208,9 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         p.dialogs = {[this](QDialog *) {
-            m_auth->edtLogin->setText(QStringLiteral("new-login"));
-            m_auth->edtPassword->setText(QStringLiteral("s3cret"));
-            m_auth->Button1Click();
+            typeText(m_auth.get(), "edtLogin", QStringLiteral("new-login"));
+            typeText(m_auth.get(), "edtPassword", QStringLiteral("s3cret"));
+            clickButton(m_auth.get(), "Button1");
             return 1;
         }};
         QCOMPARE(fill(), FormFillResult::Filled);
@@ -227,9 +230,9 @@ private Q_SLOTS:
         m_filler->setAnswerTimeout(300);
         p.dialogs = {[this](QDialog *) {
             QTest::qWait(1200);
-            m_auth->edtLogin->setText(QStringLiteral("slow"));
-            m_auth->edtPassword->setText(QStringLiteral("pw"));
-            m_auth->Button1Click();
+            typeText(m_auth.get(), "edtLogin", QStringLiteral("slow"));
+            typeText(m_auth.get(), "edtPassword", QStringLiteral("pw"));
+            clickButton(m_auth.get(), "Button1");
             return 1;
         }};
         QSignalSpy spy(m_filler.get(), &FormFiller::fillFinished);
@@ -269,9 +272,9 @@ private Q_SLOTS:
         FormFillResult asked = FormFillResult::Started;
         p.dialogs = {[&](QDialog *) {
             asked = m_filler->tbFeelClick();
-            m_auth->edtLogin->setText(QStringLiteral("later"));
-            m_auth->edtPassword->setText(QStringLiteral("pw"));
-            m_auth->Button1Click();
+            typeText(m_auth.get(), "edtLogin", QStringLiteral("later"));
+            typeText(m_auth.get(), "edtPassword", QStringLiteral("pw"));
+            clickButton(m_auth.get(), "Button1");
             return 1;
         }};
         QCOMPARE(m_filler->tbFeelClick(), FormFillResult::Started);
@@ -294,9 +297,9 @@ private Q_SLOTS:
             load(QStringLiteral("second.html"), kPage);
             // The end of the load asks for a fill.
             m_filler->tbFeelClick();
-            m_auth->edtLogin->setText(QStringLiteral("later"));
-            m_auth->edtPassword->setText(QStringLiteral("pw"));
-            m_auth->Button1Click();
+            typeText(m_auth.get(), "edtLogin", QStringLiteral("later"));
+            typeText(m_auth.get(), "edtPassword", QStringLiteral("pw"));
+            clickButton(m_auth.get(), "Button1");
             return 1;
         }};
         QCOMPARE(m_filler->tbFeelClick(), FormFillResult::Started);
@@ -375,7 +378,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         p.dialogs = {[this](QDialog *) {
             load(QStringLiteral("second.html"), kPage);
-            m_auth->Button1Click();
+            clickButton(m_auth.get(), "Button1");
             return 0;
         }};
         QCOMPARE(fill(), FormFillResult::PageChanged);

@@ -6,6 +6,7 @@
 #include "support/httpserver.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "workbench/tfrmfrombaza.h"
 
 #include <QFile>
@@ -15,13 +16,19 @@
 #include <QtTest>
 
 using namespace qv::workbench;
+using qv::test::clickButton;
 using qv::test::HttpScript;
 using qv::test::HttpServer;
+using qv::test::named;
 using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
 
 namespace {
 const QString kDate = QStringLiteral("2024-01-02 03:04:05");
+
+// What the window's named label shows.
+QString label(const QObject *window, const char *name) { return named<QLabel>(window, name)->text(); }
+bool downloadEnabled(const QObject *window) { return named<QPushButton>(window, "btnUpdateDownload")->isEnabled(); }
 
 struct Setup {
     TestDb db;
@@ -77,9 +84,9 @@ private slots:
         QCOMPARE(s.targets(), QStringList({"/out_catalog.php?action=info&date=2024-01-02%2003:04:05",
                                            "/out_forum.php?action=info&date=2024-01-02%2003:04:05",
                                            "/out_soft.php?action=info&date=2024-01-02%2003:04:05"}));
-        QCOMPARE(w.lbCatalogs->text(), QString("Новых/измененных каталогов:12<b>"));
-        QCOMPARE(w.lbCatalogs->textFormat(), Qt::PlainText);
-        QVERIFY(w.btnUpdateDownload->isEnabled());
+        QCOMPARE(label(&w, "lbCatalogs"), QString("Новых/измененных каталогов:12<b>"));
+        QCOMPARE(named<QLabel>(&w, "lbCatalogs")->textFormat(), Qt::PlainText);
+        QVERIFY(downloadEnabled(&w));
     }
 
     void downloadStoresAndWritesDate()
@@ -94,7 +101,7 @@ private slots:
         s.server.setReply("/out_soft.php", Setup::body("5,soft_name='s.ru'"));
         TfrmFromBaza w(s.ctx);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        w.btnUpdateDownloadClick();
+        clickButton(&w, "btnUpdateDownload");
         QCOMPARE(s.targets(), QStringList({"/out_catalog.php?action=update&date=2024-01-02%2003:04:05",
                                            "/out_forum.php?action=update&date=2024-01-02%2003:04:05",
                                            "/out_soft.php?action=update&date=2024-01-02%2003:04:05"}));
@@ -124,8 +131,7 @@ private slots:
         s.server.setReply("/out_soft.php", ascii);
         TfrmFromBaza w(s.ctx);
         w.show();
-        w.btnUpdateDownload->setEnabled(true);
-        QTest::mouseClick(w.btnUpdateDownload, Qt::LeftButton);
+        clickButton(&w, "btnUpdateDownload");
         QCOMPARE(p.messages, QStringList({"Обновление локальной базы завершено!"}));
         QCOMPARE(s.db.scalar("SELECT catalog_title FROM catalogs WHERE catalog_name='emoji.ru'"), QStringLiteral("Эмодзи 😀"));
         QCOMPARE(s.db.scalar("SELECT forum_title FROM forums WHERE forum_name='forum.ru'"), QStringLiteral("Новый"));
@@ -139,7 +145,7 @@ private slots:
         ScriptedPrompt p;
         s.server.setDefaultReply(Setup::body(""));
         TfrmFromBaza w(s.ctx);
-        w.btnNoModerClick();
+        clickButton(&w, "btnNoModer");
         QCOMPARE(s.targets(), QStringList({"/out_catalog.php?action=update&date=2024-01-02%2003:04:05&formoderate=1",
                                            "/out_forum.php?action=update&date=2020-05-06%2007:08:09&formoderate=1",
                                            "/out_soft.php?action=update&date=2024-01-02%2003:04:05&formoderate=1"}));
@@ -156,10 +162,10 @@ private slots:
         err.status = 500;
         s.server.setReply("/out_forum.php", err);
         TfrmFromBaza w(s.ctx);
-        w.btnUpdateDownloadClick();
+        clickButton(&w, "btnUpdateDownload");
         QCOMPARE(s.db.scalar("SELECT COUNT(*) FROM catalogs WHERE catalog_name='a.ru'"), QString("1"));
-        QCOMPARE(w.lbForums->text(), QString("Новых/измененных форумов: ... Нет доступа в интернет, проверьте настройки...\n"
-                                             "Причина: сервер ответил ошибкой HTTP 500"));
+        QCOMPARE(label(&w, "lbForums"), QString("Новых/измененных форумов: ... Нет доступа в интернет, проверьте настройки...\n"
+                                                "Причина: сервер ответил ошибкой HTTP 500"));
         QCOMPARE(s.targets().size(), 2);
         QCOMPARE(s.storedDate(), kDate);
         QVERIFY(p.messages.isEmpty());
@@ -174,7 +180,7 @@ private slots:
         s.server.setReply("/out_forum.php", Setup::body(""));
         s.server.setReply("/out_soft.php", Setup::body(""));
         TfrmFromBaza w(s.ctx);
-        w.btnUpdateDownloadClick();
+        clickButton(&w, "btnUpdateDownload");
         QCOMPARE(s.db.scalar("SELECT catalog_title FROM catalogs WHERE catalog_name='twice.ru'"), QString("first"));
         QCOMPARE(p.messages, QStringList({"Обновление локальной базы завершено!\nПропущены поля, которых нет в локальной "
                                           "базе, и повторы поля в одной строке (внесено первое значение): catalog_title"}));
@@ -193,9 +199,9 @@ private slots:
         w.http->setTimeoutMs(700);
         QElapsedTimer t;
         t.start();
-        w.btnUpdateDownloadClick();
+        clickButton(&w, "btnUpdateDownload");
         QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
-        QCOMPARE(w.lbCatalogs->text(),
+        QCOMPARE(label(&w, "lbCatalogs"),
                  QString("Новых/измененных каталогов, досок: ... Нет доступа в интернет, проверьте настройки...\n"
                          "Причина: время ожидания ответа сервера (1 с) истекло"));
         QCOMPARE(s.db.scalar("SELECT COUNT(*) FROM catalogs WHERE catalog_name='slow.ru'"), QString("0"));
@@ -214,10 +220,11 @@ private slots:
         ini.close();
         s.ctx.ConfigIni.open(s.ctx.configPath());
         w.runInfo();
-        QCOMPARE(w.lbCatalogs->text(), QString("Новых/измененных каталогов: ... Нет доступа в интернет, проверьте настройки...\n"
-                                               "Причина: сервер 127.0.0.1:%1 отказал в соединении")
-                                           .arg(closedPort));
-        QVERIFY(!w.btnUpdateDownload->isEnabled());
+        QCOMPARE(label(&w, "lbCatalogs"),
+                 QString("Новых/измененных каталогов: ... Нет доступа в интернет, проверьте настройки...\n"
+                         "Причина: сервер 127.0.0.1:%1 отказал в соединении")
+                     .arg(closedPort));
+        QVERIFY(!downloadEnabled(&w));
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -232,14 +239,14 @@ private slots:
         TfrmFromBaza w(s.ctx);
         QTimer::singleShot(50, &w, [&] {
             w.runInfo();
-            w.btnUpdateDownloadClick();
+            clickButton(&w, "btnUpdateDownload");
         });
-        w.btnUpdateDownloadClick();
+        clickButton(&w, "btnUpdateDownload");
         QCOMPARE(s.targets().size(), 3);
         for (const QString &t : s.targets())
             QVERIFY(t.contains("action=update"));
         QCOMPARE(p.messages, QStringList({"Обновление локальной базы завершено!"}));
-        QCOMPARE(w.lbForums->text(), QString("Новые/измененные форумы успешно внесены в базу! "));
+        QCOMPARE(label(&w, "lbForums"), QString("Новые/измененные форумы успешно внесены в базу! "));
     }
 
     void everyKindSaysWhyAndUnreadableTextIsNotStored()
@@ -256,8 +263,7 @@ private slots:
         s.server.setReply("/out_soft.php", soft);
         TfrmFromBaza w(s.ctx);
         w.show();
-        w.btnUpdateDownload->setEnabled(true);
-        w.btnUpdateDownload->click();
+        clickButton(&w, "btnUpdateDownload");
         const QString unreadable =
             QStringLiteral("ответ объявлен в кодировке utf-8, но его строка 2 в этой кодировке не читается");
         QCOMPARE(p.messages,
@@ -270,11 +276,11 @@ private slots:
                                "Первая из не внесённых строк (форумы):\n2,forum_title='no name'\n"
                                "Ошибка: в строке нет поля forum_name"});
         QCOMPARE(p.messageIcons, QList<qv::core::MessageIcon>{qv::core::MessageIcon::Warning});
-        QCOMPARE(w.lbCatalogs->text(), QString("Новые/измененные каталоги, доски: внесены не все: не внесено строк 1 из 2\n"
-                                               "Причина: список разделов не из чисел: x"));
-        QCOMPARE(w.lbForums->text(), QString("Новые/измененные форумы: внесены не все: не внесено строк 1 из 2\n"
-                                             "Причина: в строке нет поля forum_name"));
-        QCOMPARE(w.lbSoft->text(), "Новые/измененные софт-каталоги: не внесены в базу!\nПричина: " + unreadable);
+        QCOMPARE(label(&w, "lbCatalogs"), QString("Новые/измененные каталоги, доски: внесены не все: не внесено строк 1 из 2\n"
+                                                  "Причина: список разделов не из чисел: x"));
+        QCOMPARE(label(&w, "lbForums"), QString("Новые/измененные форумы: внесены не все: не внесено строк 1 из 2\n"
+                                                "Причина: в строке нет поля forum_name"));
+        QCOMPARE(label(&w, "lbSoft"), "Новые/измененные софт-каталоги: не внесены в базу!\nПричина: " + unreadable);
         QCOMPARE(s.db.rows("SELECT catalog_name FROM catalogs"), QStringList{"c-ok.ru"});
         QCOMPARE(s.db.rows("SELECT forum_name FROM forums"), QStringList{"f-ok.ru"});
         QCOMPARE(s.db.scalar("SELECT COUNT(*) FROM soft"), QString("0"));
@@ -295,14 +301,13 @@ private slots:
         s.server.setDefaultReply(Setup::body(""));
         TfrmFromBaza w(s.ctx);
         w.show();
-        w.btnUpdateDownload->setEnabled(true);
-        w.btnUpdateDownload->click();
+        clickButton(&w, "btnUpdateDownload");
         const QString unreadable =
             QStringLiteral("ответ объявлен в кодировке utf-8, но его строка 2 в этой кодировке не читается");
         QCOMPARE(p.messages, QStringList{"Обновление локальной базы завершено с ошибками. Внесено строк: 0, не внесено "
                                          "строк: 2\nНичего не внесено: каталоги ("
                                          + unreadable + QLatin1Char(')')});
-        QVERIFY2(w.lbCatalogs->text().endsWith(QStringLiteral("Причина: ") + unreadable), qPrintable(w.lbCatalogs->text()));
+        QVERIFY2(label(&w, "lbCatalogs").endsWith(QStringLiteral("Причина: ") + unreadable), qPrintable(label(&w, "lbCatalogs")));
         QCOMPARE(s.db.scalar("SELECT COUNT(*) FROM catalogs"), QString("0"));
         QCOMPARE(s.storedDate(), kDate);
     }
@@ -314,25 +319,25 @@ private slots:
         s.server.setDefaultReply(Setup::body("0"));
         TfrmFromBaza w(s.ctx);
         w.runInfo();
-        QVERIFY(w.btnUpdateDownload->isEnabled());
+        QVERIFY(downloadEnabled(&w));
         QList<bool> enabledDuring;
-        connect(&s.server, &HttpServer::requestReceived, &w, [&] { enabledDuring << w.btnUpdateDownload->isEnabled(); });
+        connect(&s.server, &HttpServer::requestReceived, &w, [&] { enabledDuring << downloadEnabled(&w); });
         // The service fails, then a line is refused, then all is stored.
         HttpScript err = Setup::body("oops");
         err.status = 500;
         s.server.setReply("/out_catalog.php", err);
-        w.btnUpdateDownload->click();
+        clickButton(&w, "btnUpdateDownload");
         QCOMPARE(enabledDuring, QList<bool>{false});
-        QVERIFY(w.btnUpdateDownload->isEnabled());
+        QVERIFY(downloadEnabled(&w));
         s.server.setReply("/out_catalog.php", Setup::body("1,catalog_title='no name'"));
         s.server.setDefaultReply(Setup::body(""));
-        w.btnUpdateDownload->click();
+        clickButton(&w, "btnUpdateDownload");
         QCOMPARE(enabledDuring, QList<bool>(4, false));
-        QVERIFY(w.btnUpdateDownload->isEnabled());
+        QVERIFY(downloadEnabled(&w));
         s.server.setReply("/out_catalog.php", Setup::body("1,catalog_name='a.ru'"));
-        w.btnUpdateDownload->click();
+        clickButton(&w, "btnUpdateDownload");
         QCOMPARE(enabledDuring, QList<bool>(7, false));
-        QVERIFY(w.btnUpdateDownload->isEnabled());
+        QVERIFY(downloadEnabled(&w));
         QCOMPARE(s.db.rows("SELECT catalog_name FROM catalogs"), QStringList{"a.ru"});
         QCOMPARE(p.messages.size(), 2);
         QCOMPARE(p.messages.last(), QString("Обновление локальной базы завершено!"));
@@ -346,7 +351,7 @@ private slots:
                           Setup::body("1,catalog_title='no name'\n2,catalog_name=now()\n3,catalog_name='ok.ru'"));
         s.server.setDefaultReply(Setup::body(""));
         TfrmFromBaza w(s.ctx);
-        w.btnUpdateDownloadClick();
+        clickButton(&w, "btnUpdateDownload");
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].contains("2"));
         QVERIFY(p.messages[0].contains("1,catalog_title='no name'"));

@@ -5,6 +5,7 @@
 #include "support/httpserver.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "workbench/tfrmfrombaza.h"
 
 #include <QDir>
@@ -55,10 +56,9 @@ private slots:
         // However slow the machine, the local service answers before this.
         w.http->setTimeoutMs(120000);
         w.show();
-        w.btnUpdateDownload->setEnabled(true);
         // The click runs the whole download before it returns: what it shows
         // is there at once, with no waiting on a clock.
-        w.btnUpdateDownload->click();
+        qv::test::clickButton(&w, "btnUpdateDownload");
         QCOMPARE(server.requests().size(), 3);
         QCOMPARE(p.messages.size(), 2);
         QVERIFY2(p.messages[0].startsWith(QStringLiteral("Не удалось записать настройки в файл \"")

@@ -7,6 +7,7 @@
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "workbench/tfrmauth.h"
 
 #include <QCheckBox>
@@ -18,9 +19,18 @@
 
 using namespace qv;
 using namespace qv::workbench;
+using qv::test::clickBox;
+using qv::test::clickButton;
+using qv::test::named;
 using qv::test::ScriptedPrompt;
 using qv::test::SecondCopy;
 using qv::test::TestDb;
+using qv::test::typeText;
+
+namespace {
+// What the window's named line edit holds.
+QString textOf(const QObject *window, const char *name) { return named<QLineEdit>(window, name)->text(); }
+} // namespace
 
 class TestPasswordManager : public QObject {
     Q_OBJECT
@@ -66,23 +76,23 @@ private Q_SLOTS:
         const QString pasted = qv::test::longerThanALineEdit();
         QStringList seen;
         p.dialogs = {[&](QDialog *) {
-                         qv::test::paste(auth.edtLogin, pasted);
-                         qv::test::paste(auth.edtPassword, pasted);
-                         seen << QString::number(auth.edtLogin->text().size())
-                              << QString::number(auth.edtPassword->text().size());
+                         qv::test::paste(named<QLineEdit>(&auth, "edtLogin"), pasted);
+                         qv::test::paste(named<QLineEdit>(&auth, "edtPassword"), pasted);
+                         seen << QString::number(textOf(&auth, "edtLogin").size())
+                              << QString::number(textOf(&auth, "edtPassword").size());
                          // Ticked with the long login: not stored as the default.
-                         auth.cbDefaultLogin->click();
-                         seen << QString::number(auth.cbDefaultLogin->isChecked());
-                         auth.Button1->click();
+                         clickBox(&auth, "cbDefaultLogin");
+                         seen << QString::number(named<QCheckBox>(&auth, "cbDefaultLogin")->isChecked());
+                         clickButton(&auth, "Button1");
                          seen << QString::number(closed.size()) << QString::number(entries().size());
                          return int(QDialog::Accepted);
                      },
                      [&](QDialog *) {
                          // Shown again with the edits whole.
-                         seen << (auth.edtLogin->text() == pasted ? QStringLiteral("kept") : QStringLiteral("changed"));
-                         auth.edtLogin->setText(QString(255, QChar(0x2014)));
-                         auth.edtPassword->setText(QStringLiteral("pw"));
-                         auth.Button1->click();
+                         seen << (textOf(&auth, "edtLogin") == pasted ? QStringLiteral("kept") : QStringLiteral("changed"));
+                         typeText(&auth, "edtLogin", QString(255, QChar(0x2014)));
+                         typeText(&auth, "edtPassword", QStringLiteral("pw"));
+                         clickButton(&auth, "Button1");
                          seen << QString::number(closed.size());
                          return int(QDialog::Accepted);
                      }};
@@ -117,19 +127,19 @@ private Q_SLOTS:
         QStringList seen;
         p.answers = {false, true};
         p.dialogs = {[&](QDialog *) {
-                         seen << auth.edtLogin->text() + QLatin1Char('|') + auth.edtPassword->text();
+                         seen << textOf(&auth, "edtLogin") + QLatin1Char('|') + textOf(&auth, "edtPassword");
                          if (!other.exec(QStringLiteral("UPDATE cauth SET cauth_password='secret' WHERE cauth_catalog_id=42 "
                                                         "AND cauth_project_id=%1")
                                              .arg(m_p1)))
                              seen << other.error();
-                         auth.edtLogin->setText(QStringLiteral("mine"));
-                         auth.Button1->click();
+                         typeText(&auth, "edtLogin", QStringLiteral("mine"));
+                         clickButton(&auth, "Button1");
                          seen << QString::number(closed.size()) << entries().join(QLatin1Char(';'));
                          return int(QDialog::Accepted);
                      },
                      [&](QDialog *) {
-                         seen << auth.edtLogin->text() + QLatin1Char('|') + auth.edtPassword->text();
-                         auth.Button1->click();
+                         seen << textOf(&auth, "edtLogin") + QLatin1Char('|') + textOf(&auth, "edtPassword");
+                         clickButton(&auth, "Button1");
                          seen << QString::number(closed.size());
                          return int(QDialog::Accepted);
                      }};
@@ -164,12 +174,12 @@ private Q_SLOTS:
             auth.activateWindow();
             if (!QTest::qWaitForWindowActive(&auth))
                 return -2;
-            seen << auth.edtPassword->displayText();
-            auth.edtPassword->setFocus();
-            QTest::keyClick(auth.edtPassword, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(auth.edtPassword, QStringLiteral("typed-pw"));
-            seen << auth.edtPassword->displayText();
-            auth.Button1->click();
+            QLineEdit *password = named<QLineEdit>(&auth, "edtPassword");
+            seen << password->displayText();
+            password->setFocus();
+            typeText(password, QStringLiteral("typed-pw"));
+            seen << password->displayText();
+            clickButton(&auth, "Button1");
             return int(QDialog::Accepted);
         }};
         QCOMPARE(auth.tbnAuthClick(), TfrmAuth::SavedToFill);
@@ -190,11 +200,11 @@ private Q_SLOTS:
         p.answers = {false, true};
         QStringList seen;
         auto type = [&](QDialog *) {
-            if (!auth.rbManual->isChecked())
+            if (!named<QRadioButton>(&auth, "rbManual")->isChecked())
                 seen << QStringLiteral("not manual");
-            auth.edtLogin->setText(QStringLiteral("mine"));
-            auth.edtPassword->setText(QStringLiteral("my-pw"));
-            auth.Button1->click();
+            typeText(&auth, "edtLogin", QStringLiteral("mine"));
+            typeText(&auth, "edtPassword", QStringLiteral("my-pw"));
+            clickButton(&auth, "Button1");
             seen << entries().join(QLatin1Char(';'));
             return int(QDialog::Accepted);
         };
@@ -220,8 +230,8 @@ private Q_SLOTS:
         p.dialogs = {[&](QDialog *) {
                          if (!other.exec(QStringLiteral("DELETE FROM cauth")))
                              seen << other.error();
-                         auth.edtPassword->setText(QStringLiteral("new-pw"));
-                         auth.Button1->click();
+                         typeText(&auth, "edtPassword", QStringLiteral("new-pw"));
+                         clickButton(&auth, "Button1");
                          seen << QString::number(entries().size());
                          return int(QDialog::Accepted);
                      },
@@ -258,11 +268,11 @@ private Q_SLOTS:
                 auth.activateWindow();
                 if (!QTest::qWaitForWindowActive(&auth))
                     seen << QStringLiteral("not active");
-                if (!auth.rbOld->isChecked())
+                if (!named<QRadioButton>(&auth, "rbOld")->isChecked())
                     seen << QStringLiteral("not old");
-                QTest::mouseClick(auth.rbAuto, Qt::LeftButton, {}, QPoint(8, auth.rbAuto->height() / 2));
-                generated = auth.edtPassword->text();
-                seen << auth.edtLogin->text();
+                clickBox(&auth, "rbAuto");
+                generated = textOf(&auth, "edtPassword");
+                seen << textOf(&auth, "edtLogin");
                 close();
                 seen << (auth.isVisible() ? QStringLiteral("shown") : QStringLiteral("closed"));
                 return auth.result();
@@ -316,7 +326,7 @@ private Q_SLOTS:
 
         // The button saves what the window shows without a question.
         seen.clear();
-        p.dialogs = {generateThen([&] { auth.Button1->click(); })};
+        p.dialogs = {generateThen([&] { clickButton(&auth, "Button1"); })};
         QCOMPARE(auth.tbnAuthClick(), TfrmAuth::SavedToFill);
         QVERIFY(p.questions.isEmpty());
         QCOMPARE(entries(), QStringList{QStringLiteral("42|%1|seo|%2").arg(m_p1).arg(generated)});

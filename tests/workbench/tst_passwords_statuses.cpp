@@ -2,6 +2,7 @@
 #include "core/appcontext.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "workbench/statuses.h"
 #include "workbench/tfrmauth.h"
 #include "userroad.h"
@@ -15,10 +16,18 @@
 
 using namespace qv;
 using namespace qv::workbench;
+using qv::test::clickBox;
+using qv::test::clickButton;
+using qv::test::named;
 using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
+using qv::test::typeText;
 
 namespace {
+// What the window's named line edit holds.
+QString textOf(const QObject *window, const char *name) { return named<QLineEdit>(window, name)->text(); }
+bool ticked(const QObject *window, const char *name) { return named<QAbstractButton>(window, name)->isChecked(); }
+
 // A registration form with a title, a login and a password field.
 const char *const kLoginPage = R"HTML(<!doctype html><html><head><meta charset="utf-8"></head><body>
 <form>
@@ -121,28 +130,28 @@ private Q_SLOTS:
         TfrmAuth auth(m_ctx);
         // No entry: manual choice, empty edits; the typed entry is stored exactly.
         open(auth, [&] {
-            QVERIFY(auth.rbManual->isChecked());
-            QVERIFY(auth.edtLogin->text().isEmpty());
-            auth.edtLogin->setText(QStringLiteral("иван\"o'k"));
-            auth.edtPassword->setText(QStringLiteral("C:\\ dir\\"));
-            auth.Button1Click();
+            QVERIFY(ticked(&auth, "rbManual"));
+            QVERIFY(textOf(&auth, "edtLogin").isEmpty());
+            typeText(&auth, "edtLogin", QStringLiteral("иван\"o'k"));
+            typeText(&auth, "edtPassword", QStringLiteral("C:\\ dir\\"));
+            clickButton(&auth, "Button1");
         });
         QCOMPARE(m_db->rows(QStringLiteral("SELECT %1_login, %1_password, %1_project_id FROM %1").arg(table)),
                  QStringList{QStringLiteral("иван\"o'k|C:\\ dir\\|%1").arg(m_p1)});
         // Reopened: the stored entry, kept choice; a change updates the same row.
         open(auth, [&] {
-            QVERIFY(auth.rbOld->isChecked());
-            QCOMPARE(auth.edtLogin->text(), QStringLiteral("иван\"o'k"));
-            QCOMPARE(auth.edtPassword->text(), QStringLiteral("C:\\ dir\\"));
-            auth.edtPassword->setText(QStringLiteral("new"));
-            auth.Button1Click();
+            QVERIFY(ticked(&auth, "rbOld"));
+            QCOMPARE(textOf(&auth, "edtLogin"), QStringLiteral("иван\"o'k"));
+            QCOMPARE(textOf(&auth, "edtPassword"), QStringLiteral("C:\\ dir\\"));
+            typeText(&auth, "edtPassword", QStringLiteral("new"));
+            clickButton(&auth, "Button1");
         });
         QCOMPARE(m_db->rows(QStringLiteral("SELECT %1_password FROM %1").arg(table)), QStringList{QStringLiteral("new")});
         // Another project keeps its own row for the same resource.
         m_ctx.CurrentProjectId = m_p2;
         open(auth, [&] {
-            QVERIFY(auth.edtLogin->text().isEmpty());
-            auth.edtLogin->setText(QStringLiteral("second"));
+            QVERIFY(textOf(&auth, "edtLogin").isEmpty());
+            typeText(&auth, "edtLogin", QStringLiteral("second"));
         });
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), QStringLiteral("2"));
     }
@@ -154,8 +163,8 @@ private Q_SLOTS:
                                .arg(m_p1)));
         TfrmAuth auth(m_ctx);
         open(auth, [&] {
-            auth.rbManual->click();
-            QVERIFY(auth.edtLogin->text().isEmpty());
+            clickBox(&auth, "rbManual");
+            QVERIFY(textOf(&auth, "edtLogin").isEmpty());
         });
         QCOMPARE(m_db->rows(QStringLiteral("SELECT cauth_login, cauth_password FROM cauth")),
                  QStringList{QStringLiteral("keep|me")});
@@ -167,20 +176,20 @@ private Q_SLOTS:
         QSet<QString> passwords;
         open(auth, [&] {
             for (int i = 0; i < 5; ++i) {
-                auth.rbAuto->click();
-                QCOMPARE(auth.edtLogin->text(), QStringLiteral("seo-user"));
-                const QString pw = auth.edtPassword->text();
+                clickBox(&auth, "rbAuto");
+                QCOMPARE(textOf(&auth, "edtLogin"), QStringLiteral("seo-user"));
+                const QString pw = textOf(&auth, "edtPassword");
                 QVERIFY(QRegularExpression(QStringLiteral("^(0|[1-9][0-9]{0,8})$")).match(pw).hasMatch());
                 passwords << pw;
             }
             // Ticking the box stores the login shown as the project's default at once.
-            auth.edtLogin->setText(QStringLiteral("new-default"));
-            auth.cbDefaultLogin->click();
+            typeText(&auth, "edtLogin", QStringLiteral("new-default"));
+            clickBox(&auth, "cbDefaultLogin");
             QCOMPARE(m_db->scalar(QStringLiteral("SELECT project_config_deflogin FROM projects WHERE project_id=%1").arg(m_p1)),
                      QStringLiteral("new-default"));
             // Typing afterwards unticks it and stores nothing.
-            auth.edtLogin->setText(QStringLiteral("typed"));
-            QVERIFY(!auth.cbDefaultLogin->isChecked());
+            typeText(&auth, "edtLogin", QStringLiteral("typed"));
+            QVERIFY(!ticked(&auth, "cbDefaultLogin"));
         });
         QVERIFY(passwords.size() > 1);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT project_config_deflogin FROM projects WHERE project_id=%1").arg(m_p1)),
@@ -211,10 +220,10 @@ private Q_SLOTS:
         QVERIFY(title.startsWith(QStringLiteral("Заголовок: ")));
         r.clearPage();
         r.pressPasswords([&] {
-            r.auth->rbManual->click();
-            r.auth->edtLogin->setText(QStringLiteral("new \"login\""));
-            r.auth->edtPassword->setText(QStringLiteral("new\\pw"));
-            r.auth->Button1->click();
+            clickBox(r.auth, "rbManual");
+            typeText(r.auth, "edtLogin", QStringLiteral("new \"login\""));
+            typeText(r.auth, "edtPassword", QStringLiteral("new\\pw"));
+            clickButton(r.auth, "Button1");
             return int(QDialog::Accepted);
         });
         QCOMPARE(r.p.dialogsShown, QStringList{QStringLiteral("frmAuth")});
@@ -229,7 +238,7 @@ private Q_SLOTS:
         r.clearPage();
         r.p.answers = {true};
         r.pressPasswords([&] {
-            r.auth->edtPassword->setText(QStringLiteral("closed"));
+            typeText(r.auth, "edtPassword", QStringLiteral("closed"));
             r.auth->reject();
             return int(QDialog::Rejected);
         });
@@ -260,10 +269,10 @@ private Q_SLOTS:
         bool empty = false;
         r.pressPasswords([&] {
             // Nothing is stored for this one yet.
-            empty = r.auth->rbManual->isChecked() && r.auth->edtLogin->text().isEmpty();
-            r.auth->edtLogin->setText(QStringLiteral("second"));
-            r.auth->edtPassword->setText(QStringLiteral("second-pw"));
-            r.auth->Button1->click();
+            empty = ticked(r.auth, "rbManual") && textOf(r.auth, "edtLogin").isEmpty();
+            typeText(r.auth, "edtLogin", QStringLiteral("second"));
+            typeText(r.auth, "edtPassword", QStringLiteral("second-pw"));
+            clickButton(r.auth, "Button1");
             return int(QDialog::Accepted);
         });
         QCOMPARE(r.p.dialogsShown, QStringList{QStringLiteral("frmAuth")});
@@ -286,9 +295,9 @@ private Q_SLOTS:
               "c.cauth_catalog_id, (SELECT x FROM two WHERE x <> c.cauth_id + 1000) AS broken FROM cauth_rows c"})
             QVERIFY2(r.w.db.exec(QString::fromUtf8(sql)), sql);
         auto typeAndSave = [&] {
-            r.auth->edtLogin->setText(QStringLiteral("intruder"));
-            r.auth->edtPassword->setText(QStringLiteral("pw"));
-            r.auth->Button1->click();
+            typeText(r.auth, "edtLogin", QStringLiteral("intruder"));
+            typeText(r.auth, "edtPassword", QStringLiteral("pw"));
+            clickButton(r.auth, "Button1");
             return int(QDialog::Accepted);
         };
         r.p.messages.clear();

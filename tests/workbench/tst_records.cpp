@@ -7,6 +7,7 @@
 #include "support/paste.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
+#include "support/widgets.h"
 #include "workbench/browserpane.h"
 #include "workbench/recordeditor.h"
 #include "workbench/resourcelist.h"
@@ -170,12 +171,12 @@ qv::test::TestDb &databaseOf(Records &r) { return r.w->db; }
 // Dialog answers for the upload offer.
 int skipUpload(QDialog *d)
 {
-    static_cast<TfrmToBaza *>(d)->btnSkip->click();
+    qv::test::clickButton(d, "btnSkip");
     return QDialog::Rejected;
 }
 int sendUpload(QDialog *d)
 {
-    static_cast<TfrmToBaza *>(d)->btnSend->click();
+    qv::test::clickButton(d, "btnSend");
     return QDialog::Accepted;
 }
 
@@ -492,8 +493,8 @@ private Q_SLOTS:
         QTest::keyClick(cell, Qt::Key_Return);
         QTRY_COMPARE(e.gridValue(row), description);
         p.dialogs << [&](QDialog *d) {
-            auto *upload = static_cast<TfrmToBaza *>(d);
-            for (QLineEdit *edit : {upload->edtURL, upload->edtNURL, upload->edtEmail}) {
+            for (const char *name : {"edtURL", "edtNURL", "edtEmail"}) {
+                QLineEdit *edit = qv::test::named<QLineEdit>(d, name);
                 qv::test::paste(edit, description);
                 if (edit->text() != description)
                     p.messages << QStringLiteral("cut: ") + QString::number(edit->text().size());
@@ -914,7 +915,7 @@ private Q_SLOTS:
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&d, &esc);
         QCOMPARE(d.Accepted, 0);
-        d.btnSend->click();
+        qv::test::clickButton(&d, "btnSend");
         QCOMPARE(d.Accepted, 1);
         d.show();
         d.close();
