@@ -2,7 +2,7 @@
 // new version, the expiry switch and the per-language descriptions.
 //
 // The page shows the project's first software version; its save writes the
-// page into every version row of the project it was loaded for. The six
+// page into that version alone, the row it was loaded from. The six
 // description fields hold one language of the loaded row at a time; they are
 // filled with the row, so that a save never writes texts that were not loaded.
 #include "projects/softpage.h"

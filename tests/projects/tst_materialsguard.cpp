@@ -1,8 +1,8 @@
 // The materials editor's unsaved edits against a real database, driven as a
 // user drives the window: whatever is about to replace an edited tab's
-// fields (the list moved by keys, wheel or a letter, a main-window command, a
-// tab change, a project change, the program's end) asks first, once; a save
-// that is refused keeps the edits pending on their tab.
+// fields (the list moved by keys, wheel or a letter, its popup, a main-window
+// command, a tab change, a project change, the program's end) asks first,
+// once; a save that is refused keeps the edits pending on their tab.
 #include "bench.h"
 #include "projects/materialsnavigation.h"
 #include "projects/projectchoice.h"
@@ -13,6 +13,7 @@
 #include "support/secondcopy.h"
 #include "support/testdb.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QTabBar>
@@ -46,6 +47,10 @@ const QHash<QString, TabOf> kTabs{
     {QStringLiteral("press release"), {"cbFMaterials", "edtTitle_8", "fmaterials", "fmaterial_title", "N17"}},
     {QStringLiteral("letter"), {"cbOMaterials", "edtSubject", "omaterials", "omaterial_subject", "N20"}},
 };
+
+// How the unsaved-edit question is answered: "Нет", "Да", or "Да" with the
+// save then refused (the row changed by another copy, not written over).
+enum Answer { No, Yes, YesRefused };
 
 void turnWheel(QWidget *w, int steps)
 {
@@ -171,6 +176,170 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
     }
 
+    // A list's popup opened (by the mouse or the keys) while its tab holds
+    // edits: the question first, once. "Нет" drops them and "Да" saves them,
+    // and the popup opens; the entry then chosen in it (by the keys or a
+    // click) is shown without another question. A save that is refused keeps
+    // the popup shut and the edits on screen, pending.
+    void popupOverEditsAsks_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("answer");
+        for (const QString &tab : {QStringLiteral("site"), QStringLiteral("press release"), QStringLiteral("letter")}) {
+            QTest::newRow(qPrintable(tab + QStringLiteral(", Нет"))) << tab << int(No);
+            QTest::newRow(qPrintable(tab + QStringLiteral(", Да"))) << tab << int(Yes);
+            QTest::newRow(qPrintable(tab + QStringLiteral(", Да, the save refused"))) << tab << int(YesRefused);
+        }
+    }
+    void popupOverEditsAsks()
+    {
+        QFETCH(QString, tab);
+        QFETCH(int, answer);
+        const TabOf t = kTabs.value(tab);
+        ScriptedPrompt p;
+        SecondCopy other(db());
+        QVERIFY2(other.ok(), qPrintable(other.error()));
+        trigger(t.command);
+        auto *list = child<QComboBox>(t.list);
+        auto *field = child<QLineEdit>(t.field);
+        QCOMPARE(field->text(), QStringLiteral("Alpha stored"));
+        typeInto(field, QStringLiteral(" typed"));
+        // The popup shows at once, not scrolled open over a while.
+        QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+        const bool refused = answer == YesRefused;
+        if (refused) {
+            const QString prefix = QString::fromLatin1(t.table).chopped(1) + QLatin1Char('_');
+            QVERIFY(other.exec(QStringLiteral("UPDATE %1 SET %2='theirs' WHERE %3name='Alpha' AND %3project_id=%4")
+                                   .arg(QLatin1String(t.table), QLatin1String(t.column), prefix)
+                                   .arg(m_a)));
+            p.answers = {true, false}; // save, but not over their change
+        } else {
+            p.answers = {answer == Yes};
+        }
+
+        // Opened by the mouse, or after "Да" by Alt+Down on the focused list.
+        if (answer == Yes) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(list, Qt::LeftButton);
+        }
+        QCOMPARE(p.questions.size(), refused ? 2 : 1);
+        QCOMPARE(p.questions.first(), kSavePrompt);
+        if (refused) {
+            QVERIFY(!list->view()->isVisible());
+            QCOMPARE(list->currentText(), QStringLiteral("Alpha"));
+            QCOMPARE(field->text(), QStringLiteral("Alpha stored typed"));
+            QVERIFY(ed().MaterialChanged);
+            QCOMPARE(stored(t, QStringLiteral("Alpha")), QStringLiteral("theirs"));
+            return;
+        }
+        QVERIFY(list->view()->isVisible());
+        QCOMPARE(stored(t, QStringLiteral("Alpha")),
+                 answer == Yes ? QStringLiteral("Alpha stored typed") : QStringLiteral("Alpha stored"));
+        QVERIFY(!ed().MaterialChanged);
+        // "Beta" chosen in the popup by a click, or by the keys.
+        QAbstractItemView *popup = list->view();
+        if (answer == Yes) {
+            const QRect beta = popup->visualRect(popup->model()->index(1, 0));
+            QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, beta.center());
+        } else {
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(list->currentText(), QStringLiteral("Beta"));
+        QCOMPARE(field->text(), QStringLiteral("Beta stored"));
+        QCOMPARE(p.questions.size(), 1);
+        QVERIFY(p.messages.isEmpty());
+    }
+
+    // A command of the main window that loads the tab whose fields hold edits
+    // asks first, once: "Да" saves them into their row, "Нет" drops them;
+    // then the tab shows its row as stored. On the software page its
+    // description texts count as its edits.
+    void commandOverItsTabsEditAsks_data()
+    {
+        QTest::addColumn<QString>("open");    // the command that opens the tab
+        QTest::addColumn<QString>("field");   // the field typed into
+        QTest::addColumn<QString>("table");   // where its column is
+        QTest::addColumn<QString>("column");  // its column
+        QTest::addColumn<QString>("command"); // the command given over the edit
+        QTest::addColumn<int>("kind");        // the navigator's branch then
+        QTest::addColumn<bool>("answer");
+        const struct {
+            const char *row, *open, *field, *table, *column, *command;
+            core::Kind kind;
+            bool answer;
+        } rows[] = {
+            {"Софт описание..., program name, Да", "N4", "edtName1", "smaterials", "smaterial_softname", "N4", core::Kind::Soft,
+             true},
+            {"Софт описание..., keywords, Нет", "N4", "edtKeywords1", "smaterials", "smaterial_Keywords_English", "N4",
+             core::Kind::Soft, false},
+            {"Софт описание..., keywords, Да", "N4", "edtKeywords1", "smaterials", "smaterial_Keywords_English", "N4",
+             core::Kind::Soft, true},
+            {"<< Редактировать (software), Нет", "N4", "edtName1", "smaterials", "smaterial_softname", "tbMaterialEdit",
+             core::Kind::Soft, false},
+            {"Новое (software), Да", "N4", "edtName1", "smaterials", "smaterial_softname", "tbMaterialNew", core::Kind::Soft,
+             true},
+            {"Объявления для форумов..., Да", "N17", "edtTitle_8", "fmaterials", "fmaterial_title", "N17", core::Kind::Forums,
+             true},
+            {"<< Редактировать (press releases), Нет", "N17", "edtTitle_8", "fmaterials", "fmaterial_title", "tbMaterialEdit",
+             core::Kind::Forums, false},
+            {"Новое (press releases), Да", "N17", "edtTitle_8", "fmaterials", "fmaterial_title", "tbMaterialNew",
+             core::Kind::Forums, true},
+            {"<<Редактировать письмо, Да", "N20", "edtSubject", "omaterials", "omaterial_subject", "ToolButton1",
+             core::Kind::Contacts, true},
+            {"<<Редактировать письмо, Нет", "N20", "edtSubject", "omaterials", "omaterial_subject", "ToolButton1",
+             core::Kind::Contacts, false},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r.row) << QString::fromLatin1(r.open) << QString::fromLatin1(r.field) << QString::fromLatin1(r.table)
+                                 << QString::fromLatin1(r.column) << QString::fromLatin1(r.command) << static_cast<int>(r.kind)
+                                 << r.answer;
+    }
+    void commandOverItsTabsEditAsks()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, field);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, command);
+        QFETCH(int, kind);
+        QFETCH(bool, answer);
+        ScriptedPrompt p;
+        trigger(open.toLatin1().constData());
+        auto *edit = ed().findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        const QString prefix = table.chopped(1) + QLatin1Char('_');
+        // The material the tab shows: the project's software version, or "Alpha".
+        const QString name = table == QLatin1String("smaterials") ? QStringLiteral("Основная версия") : QStringLiteral("Alpha");
+        const auto storedValue = [&] {
+            return one(QStringLiteral("SELECT %1 FROM %2 WHERE %3name='%4' AND %3project_id=%5")
+                           .arg(column, table, prefix, name)
+                           .arg(m_a));
+        };
+        const QString before = storedValue();
+        QCOMPARE(edit->text(), before);
+        typeInto(edit, QStringLiteral(" typed"));
+        b().ctx.CurrentKind = static_cast<core::Kind>(kind);
+        b().ctx.CurrentMaterialName = name;
+
+        p.answers = {answer};
+        p.inputs = {std::nullopt}; // "Новое": the name is not given
+        if (auto *button = child<QToolButton>(command.toLatin1().constData()))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            trigger(command.toLatin1().constData());
+        QCOMPARE(p.questions, QStringList{kSavePrompt});
+        const QString after = answer ? before + QStringLiteral(" typed") : before;
+        QCOMPARE(storedValue(), after);
+        QCOMPARE(edit->text(), after);
+        QVERIFY(!ed().MaterialChanged);
+        QVERIFY(!ed().hasEdits(ed().pcMaterials->currentIndex()));
+        QVERIFY(p.messages.isEmpty());
+    }
+
     // The main window's commands while the site tab holds an edit: those that
     // load the site tab ask first; those that load another tab leave the
     // edit on its tab, pending, so that going back shows it and closing asks.
@@ -285,8 +454,8 @@ private Q_SLOTS:
     }
 
     // The software page's description texts and keywords are edits of the
-    // page: another project chosen asks about them; "Да" writes them into
-    // the project left, "Нет" drops them.
+    // page: another project chosen in the list asks about them; "Да" writes
+    // them into the project left, "Нет" drops them.
     void projectChangeAsksForSoftwareTexts_data()
     {
         QTest::addColumn<QString>("field");
@@ -310,7 +479,12 @@ private Q_SLOTS:
         const QString before = edit->text();
         typeInto(edit, QStringLiteral(" typed"));
         p.answers = {answer};
-        b().choose(m_b);
+        // Project Б, the entry below project А, chosen with the arrow key.
+        QComboBox *projects = b().main->cbProjects;
+        QCOMPARE(projects->currentText(), QStringLiteral("Проект А"));
+        QCOMPARE(projects->itemText(projects->currentIndex() + 1), QStringLiteral("Проект Б"));
+        projects->setFocus();
+        QTest::keyClick(projects, Qt::Key_Down);
         QCOMPARE(p.questions, QStringList{kSavePrompt});
         QCOMPARE(one(QStringLiteral("SELECT %1 FROM smaterials WHERE smaterial_project_id=%2").arg(column).arg(m_a)),
                  answer ? before + QStringLiteral(" typed") : before);
