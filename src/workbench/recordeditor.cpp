@@ -20,6 +20,8 @@
 #include "workbench/resourcelist_logic.h"
 #include "workbench/tfrmtobaza.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -386,7 +388,7 @@ bool RecordEditor::loadRecord()
     ResourceColumnNames = record->columns;
     showRecordWebMenu(*lines);
     showTitleAndFlags(*record);
-    if (!showRubrics(*k, loaded.id))
+    if (!showRubrics(*k, loaded.id, &loaded.unseenRubrics))
         return false;
     m_loaded = loaded;
     return true;
@@ -459,7 +461,7 @@ void RecordEditor::showTitleAndFlags(const RecordRow &record)
 }
 
 // The rubric tree: all rows first, then the nodes.
-bool RecordEditor::showRubrics(const KindFacts &k, int resource)
+bool RecordEditor::showRubrics(const KindFacts &k, int resource, QList<int> *unseen)
 {
     std::vector<controls::TreeRow> rubrics;
     if (!db::ForEachRow(RubricsSql(k), [&](const db::Row &r) {
@@ -492,6 +494,10 @@ bool RecordEditor::showRubrics(const KindFacts &k, int resource)
             up->setExpanded(true);
     }
     trvSubjects->endLoadAsAssigned();
+    for (int id : shownRubrics())
+        linked.remove(id);
+    *unseen = QList<int>(linked.cbegin(), linked.cend());
+    std::sort(unseen->begin(), unseen->end());
     if (firstTicked)
         trvSubjects->scrollToItem(firstTicked);
     return true;
@@ -618,7 +624,8 @@ QList<db::FieldValue> RecordEditor::savedFields(const KindFacts &k, const Loaded
         fields.append({QStringLiteral("catalog_redirect"), cbRedirect->text(),
                        cbRedirect->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
     }
-    fields.append({p + QStringLiteral("subjects"), QStringLiteral("Выберите раздел:"), RubricListText(ticked)});
+    fields.append(
+        {p + QStringLiteral("subjects"), QStringLiteral("Выберите раздел:"), RubricListText(ticked + record.unseenRubrics)});
     return fields;
 }
 

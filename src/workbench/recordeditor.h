@@ -85,6 +85,9 @@ private:
         QStringList columns;
         // The row as loaded (or last saved), for the save's check.
         db::LoadedRow row;
+        // Rubrics the resource is linked to that the tree does not show: the
+        // save keeps them in the rubric list as it keeps their links.
+        QList<int> unseenRubrics;
     };
     struct RecordRow;
     enum class SaveResult { Saved, Refused, Gone };
@@ -102,7 +105,7 @@ private:
     void showRecordGrid(const QList<TemplateLine> &lines, const RecordRow &record);
     void showRecordWebMenu(const QList<TemplateLine> &lines);
     void showTitleAndFlags(const RecordRow &record);
-    bool showRubrics(const KindFacts &k, int resource);
+    bool showRubrics(const KindFacts &k, int resource, QList<int> *unseen);
     // A refused save from the unsaved-edit question: the edited record stays
     // on screen, unsaved, and stays the selected resource.
     void keepEditedRecord();

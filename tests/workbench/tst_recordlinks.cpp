@@ -124,11 +124,22 @@ private Q_SLOTS:
         QTest::mouseClick(e.btnSaveChanges, Qt::LeftButton);
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(QLatin1Char('\n'))));
         QCOMPARE(w.db.rows(links), (QStringList{QString::number(to), QStringLiteral("900"), QStringLiteral("5000")}));
+        // The record's own rubric list keeps them too.
+        const QString listed = QStringLiteral("SELECT %1subjects FROM %2 WHERE %1id=%3").arg(t.prefix, t.table).arg(id);
+        const auto rubricList = [&] {
+            QStringList ids;
+            for (const QString &part : w.db.rows(listed).value(0).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+                ids << part.trimmed();
+            ids.sort();
+            return ids;
+        };
+        QCOMPARE(rubricList(), (QStringList{QStringLiteral("5000"), QString::number(to), QStringLiteral("900")}));
 
         // A save that changes no tick keeps every link.
         QTest::mouseClick(e.btnSaveChanges, Qt::LeftButton);
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(w.db.rows(links), (QStringList{QString::number(to), QStringLiteral("900"), QStringLiteral("5000")}));
+        QCOMPARE(rubricList(), (QStringList{QStringLiteral("5000"), QString::number(to), QStringLiteral("900")}));
     }
 };
 
