@@ -2,7 +2,11 @@
 // exist, half new; Cyrillic, quotes and backslashes in the values, three rubric
 // pieces each) downloaded from an in-process HTTP server and stored through the
 // update window, against the same writes sent as prepared statements in one
-// transaction. Prints "base update/raw ratio: X" last.
+// transaction. Each of some rounds (five unless told) measures both on
+// databases of its own made just before (the server given two seconds to
+// settle after making them), the base update first in every other round; prints
+// each round, then "base update/raw ratio: X", the median of the rounds'
+// ratios, last.
 //
 // Without --host it starts a private MariaDB server in a temporary folder the
 // way the test fixture does (tests/fixture/mariadb.sh) and stops it at the end.
@@ -17,6 +21,11 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QStringEncoder>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 using namespace qv;
 using bench::out;
@@ -96,26 +105,21 @@ QStringList rawWrites(int n, int half)
     return statements;
 }
 
-} // namespace
+constexpr unsigned long kSettleMs = 2000;
 
-int main(int argc, char **argv)
+// One round on databases of its own: the base update's time and the raw
+// batch's in nanoseconds, run in the order asked; false when one failed.
+bool runRound(bench::Session &session, int round, int n, bool rawFirst, qint64 *updateNs, qint64 *rawNs)
 {
-    bench::prepareDisplay();
-    QApplication app(argc, argv);
-    bench::Session session(QStringLiteral("Base update benchmark"), QStringLiteral("lines"), QStringLiteral("Catalog lines."),
-                           10000);
-    if (!session.open(app))
-        return 1;
-    const int n = session.count(2);
     const int half = n / 2;
-    const QString dbRaw = createDatabase(session, QStringLiteral("qv_bench_bu_raw"), half);
-    const QString dbUpdate = createDatabase(session, QStringLiteral("qv_bench_bu"), half);
+    const QString suffix = QStringLiteral("_%1").arg(round);
+    const QString dbRaw = createDatabase(session, QStringLiteral("qv_bench_bu_raw") + suffix, half);
+    const QString dbUpdate = createDatabase(session, QStringLiteral("qv_bench_bu") + suffix, half);
     if (dbRaw.isEmpty() || dbUpdate.isEmpty())
-        return 1;
-
+        return false;
     test::HttpServer http;
     if (!http.listen())
-        return 1;
+        return false;
     test::HttpScript catalogs;
     catalogs.body = replyBody(n);
     catalogs.addHeader("Content-Type", "text/plain; charset=windows-1251");
@@ -126,30 +130,86 @@ int main(int argc, char **argv)
     core::AppContext ctx;
     bench::ProgramFolder folder;
     folder.prepare(ctx, ("[Hosts]\nmaker=" + http.baseUrl() + "\n").toUtf8());
-
-    QElapsedTimer t;
     workbench::TfrmFromBaza window(ctx);
-    t.start();
-    window.findChild<QPushButton *>(QStringLiteral("btnUpdateDownload"))->click();
-    const double updateMs = bench::ms(t.nsecsElapsed());
-    const QString count = db::FirstRow(QStringLiteral("SELECT COUNT(*) FROM catalogs")).value_or(db::Row()).value(0);
-    const QString links = db::FirstRow(QStringLiteral("SELECT COUNT(*) FROM csubjects2catalogs")).value_or(db::Row()).value(0);
-    out(QStringLiteral("base update of %1 lines: %2 ms (%3 catalogs, %4 links)")
-            .arg(n)
-            .arg(updateMs, 0, 'f', 0)
-            .arg(count, links));
-
-    // The same writes, prepared in advance and sent in one transaction.
-    if (!session.useDatabase(dbRaw))
-        return 1;
     const QStringList statements = rawWrites(n, half);
-    t.restart();
-    for (const QString &s : statements)
-        if (!run(s))
+    // Making the databases leaves the server work to do in the background for
+    // a moment, which would fall on whichever side runs first.
+    QThread::msleep(kSettleMs);
+
+    const auto update = [&] {
+        if (!session.useDatabase(dbUpdate))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        window.findChild<QPushButton *>(QStringLiteral("btnUpdateDownload"))->click();
+        *updateNs = t.nsecsElapsed();
+        const QString count = db::FirstRow(QStringLiteral("SELECT COUNT(*) FROM catalogs")).value_or(db::Row()).value(0);
+        const QString links =
+            db::FirstRow(QStringLiteral("SELECT COUNT(*) FROM csubjects2catalogs")).value_or(db::Row()).value(0);
+        if (count.toInt() != n || links.toInt() != 3 * n) {
+            std::fprintf(stderr, "the base update stored %s catalogs and %s links\n", qPrintable(count), qPrintable(links));
+            return false;
+        }
+        return true;
+    };
+    // The same writes, prepared in advance and sent in one transaction.
+    const auto rawBatch = [&] {
+        if (!session.useDatabase(dbRaw))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        for (const QString &s : statements)
+            if (!run(s))
+                return false;
+        *rawNs = t.nsecsElapsed();
+        return true;
+    };
+    return rawFirst ? rawBatch() && update() : update() && rawBatch();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::prepareDisplay();
+    QApplication app(argc, argv);
+    const QCommandLineOption roundsOpt(QStringLiteral("rounds"),
+                                       QStringLiteral("Rounds, each on new databases, the base update first in every other."),
+                                       QStringLiteral("K"), QStringLiteral("5"));
+    bench::Session session(QStringLiteral("Base update benchmark"), QStringLiteral("lines"), QStringLiteral("Catalog lines."),
+                           10000, {roundsOpt});
+    if (!session.open(app))
+        return 1;
+    const int n = session.count(2);
+    const int rounds = qMax(1, session.value(roundsOpt).toInt());
+    std::vector<qint64> updates, raws;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const bool rawFirst = round % 2 == 1;
+        qint64 updateNs = 0, rawNs = 0;
+        if (!runRound(session, round, n, rawFirst, &updateNs, &rawNs))
             return 1;
-    const double rawMs = bench::ms(t.nsecsElapsed());
-    out(QStringLiteral("raw batch of the same writes: %1 ms").arg(rawMs, 0, 'f', 0));
+        updates.push_back(updateNs);
+        raws.push_back(rawNs);
+        ratios.push_back(static_cast<double>(updateNs) / static_cast<double>(qMax<qint64>(rawNs, 1)));
+        out(QStringLiteral("round %1 (%2 first): base update %3 ms, raw batch %4 ms, ratio %5")
+                .arg(round + 1)
+                .arg(rawFirst ? QStringLiteral("raw batch") : QStringLiteral("base update"))
+                .arg(bench::ms(updateNs), 0, 'f', 0)
+                .arg(bench::ms(rawNs), 0, 'f', 0)
+                .arg(ratios.back(), 0, 'f', 2));
+    }
+    out(QStringLiteral("base update of %1 lines: %2 ms (median of %3 rounds)")
+            .arg(n)
+            .arg(bench::medianMs(updates), 0, 'f', 0)
+            .arg(rounds));
+    out(QStringLiteral("raw batch of the same writes: %1 ms").arg(bench::medianMs(raws), 0, 'f', 0));
     session.close();
-    out(QStringLiteral("base update/raw ratio: %1").arg(updateMs / qMax(rawMs, 1.0), 0, 'f', 2));
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    out(QStringLiteral("base update/raw ratio: %1 (median of the rounds' ratios, %2 to %3)")
+            .arg(median, 0, 'f', 2)
+            .arg(ratios.front(), 0, 'f', 2)
+            .arg(ratios.back(), 0, 'f', 2));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace qv::workbench {
@@ -66,11 +67,14 @@ std::optional<QString> run(const QString &sql)
 
 // One kind's lines stored in one transaction, each line all or nothing.
 //
-// A savepoint is set before every hundred lines, not before each line: a line
-// whose first statement (the row's write) fails has changed nothing, as the
-// server takes back a failed statement whole. A line that fails after that
-// takes the transaction back to the savepoint, and the lines stored since it
-// are written again.
+// The lines go in batches of up to a hundred, each begun by a savepoint. A
+// line's row is written at once (a new row's id is needed, and a write that
+// fails has changed nothing: the server takes back a failed statement whole);
+// the rubric links of the batch's lines are written when the batch ends, in
+// one DELETE and one INSERT. When those fail, the batch is taken back to its
+// savepoint and its lines are written again one by one, each with its links
+// and behind a savepoint of its own, so that the line that fails is taken
+// back alone.
 class KindStore {
 public:
     KindStore(const KindFacts &kind, const QStringList &lines, const std::function<void(int, const QString &)> &progress)
@@ -83,41 +87,54 @@ private:
     enum class Next { Line, Stop };
     // A line read and checked, ready to be written.
     struct Ready {
+        int index = 0; // its place among the lines
+        QString line;
         QString name;
         QString set;
         std::optional<QList<qint64>> rubrics;
     };
-    // How a line's writes ended: all done, nothing done, or the row written
-    // and a later statement failed.
-    enum class Written { Done, Nothing, Partly };
+    // How a line written on its own ended: all done, nothing of it done, or
+    // it could not be taken back.
+    enum class Written { Done, Nothing, Broken };
 
     bool readTable();
-    Next storeLine(const QString &line, QString *name);
+    Next storeLine(int index, const QString &line, QString *name);
     std::optional<QString> assignments(const UpdateRow &row, QString *set) const;
-    Written write(const Ready &ready, QString *error);
-    std::optional<QString> writeRow(const QString &name, const QString &set, qint64 *id, bool *known);
-    std::optional<QString> linkRubrics(qint64 id, const QList<qint64> &rubrics);
-    std::optional<QString> setSavepoint();
-    Next takeBack(const QString &line, const QString &error);
+    Next beginBatch(const Ready &first);
+    Next endBatch();
+    Next writeBatchAgain();
+    Written writeAlone(const Ready &ready, QString *error);
+    std::optional<QString> writeRow(const Ready &ready, qint64 *id);
+    void queueLinks(qint64 id, const QList<qint64> &rubrics);
+    std::optional<QString> writeLinks(const QList<qint64> &ids, const QList<QPair<qint64, qint64>> &links);
+    Next giveUp(const QString &error);
     void noteSkipped(const QStringList &skipped);
-    void lineFailed(const QString &line, const QString &error);
+    void lineFailed(const Ready &ready, const QString &error) { lineFailed(ready.index, ready.line, error); }
+    void lineFailed(int index, const QString &line, const QString &error);
     void abort(const QString &error);
 
-    static constexpr int kLinesPerSavepoint = 100;
+    static constexpr int kLinesPerBatch = 100;
+    // A batch also ends once its lines name this many links.
+    static constexpr int kLinksPerBatch = 10000;
 
     const KindFacts &m_kind;
     const QStringList &m_lines;
     const std::function<void(int, const QString &)> &m_progress;
     StoreOutcome m_out;
+    int m_firstFailedIndex = 0;
     // The table's columns with their sizes, and its names → ids.
     QSet<QString> m_columns;
     QHash<QString, ColumnSize> m_sizes;
     QHash<QString, qint64> m_ids;
-    // Whether the savepoint is set; the lines stored since, and the names
-    // they added.
+    // The batch: whether its savepoint is set, the lines stored in it, the
+    // names they added, and the links still to write (the last rubric list
+    // of each resource, the resources in the order they came).
     bool m_savepoint = false;
-    std::vector<Ready> m_sinceSavepoint;
-    QStringList m_addedSinceSavepoint;
+    std::vector<Ready> m_batch;
+    QStringList m_added;
+    QList<qint64> m_linkOrder;
+    QHash<qint64, QList<qint64>> m_links;
+    int m_linkCount = 0;
 };
 
 StoreOutcome KindStore::store()
@@ -128,15 +145,18 @@ StoreOutcome KindStore::store()
         abort(*err);
         return m_out;
     }
-    int done = 0;
-    for (const QString &line : m_lines) {
-        ++done;
+    bool stopped = false;
+    for (int i = 0; i < m_lines.size(); ++i) {
         QString name;
-        if (storeLine(line, &name) == Next::Stop)
+        if (storeLine(i, m_lines[i], &name) == Next::Stop) {
+            stopped = true;
             break;
+        }
         if (m_progress)
-            m_progress(done, name);
+            m_progress(i + 1, name);
     }
+    if (!stopped)
+        endBatch();
     if (m_out.aborted) // already taken back
         return m_out;
     // Only what the COMMIT took is stored: a transaction lost on the way (its
@@ -174,110 +194,157 @@ bool KindStore::readTable()
 
 // One line all or nothing; `name` gets its resource name once it is read.
 // Stop when the transaction is lost.
-KindStore::Next KindStore::storeLine(const QString &line, QString *name)
+KindStore::Next KindStore::storeLine(int index, const QString &line, QString *name)
 {
     QString error;
     const auto row = ReadUpdateRow(m_kind, line, m_columns, &error);
     if (!row) {
-        lineFailed(line, error);
+        lineFailed(index, line, error);
         return Next::Line;
     }
     *name = row->name;
     noteSkipped(row->skipped);
-    Ready ready{row->name, QString(), std::nullopt};
+    Ready ready{index, line, row->name, QString(), std::nullopt};
     if (row->hasSubjects && !row->subjects.trimmed().isEmpty()) {
         ready.rubrics = RubricPieces(row->subjects);
         if (!ready.rubrics) {
-            lineFailed(line, QStringLiteral("список разделов не из чисел: ") + row->subjects.left(200));
+            lineFailed(ready, QStringLiteral("список разделов не из чисел: ") + row->subjects.left(200));
             return Next::Line;
         }
     }
     if (const auto oversize = assignments(*row, &ready.set)) {
-        lineFailed(line, *oversize);
+        lineFailed(ready, *oversize);
         return Next::Line;
     }
-    if (!m_savepoint || m_sinceSavepoint.size() >= kLinesPerSavepoint) {
-        if (const auto err = setSavepoint()) {
-            lineFailed(line, *err);
-            // A lost connection lost the whole transaction: its COMMIT says so.
-            return db::DbConnection().transactionLost() ? Next::Stop : Next::Line;
-        }
+    if (!m_savepoint || m_batch.size() >= kLinesPerBatch || m_linkCount >= kLinksPerBatch) {
+        if (beginBatch(ready) == Next::Stop)
+            return Next::Stop;
+        if (!m_savepoint)
+            return Next::Line;
     }
-    const Written written = write(ready, &error);
-    if (written == Written::Done) {
-        ++m_out.stored;
-        m_sinceSavepoint.push_back(std::move(ready));
+    qint64 id = 0;
+    if (const auto err = writeRow(ready, &id)) {
+        lineFailed(ready, *err);
+        // A lost connection lost the whole transaction: its COMMIT says so.
+        return db::DbConnection().transactionLost() ? Next::Stop : Next::Line;
+    }
+    ++m_out.stored;
+    if (ready.rubrics && !ready.rubrics->isEmpty())
+        queueLinks(id, *ready.rubrics);
+    m_batch.push_back(std::move(ready));
+    return Next::Line;
+}
+
+// Ends the batch under way and sets the savepoint of the next, which begins
+// with `first`; that line fails when the savepoint cannot be set.
+KindStore::Next KindStore::beginBatch(const Ready &first)
+{
+    if (m_savepoint && endBatch() == Next::Stop)
+        return Next::Stop;
+    m_batch.clear();
+    m_added.clear();
+    const auto err = run(QStringLiteral("SAVEPOINT qv_lines"));
+    m_savepoint = !err;
+    if (!err)
         return Next::Line;
-    }
-    if (written == Written::Partly)
-        return takeBack(line, error);
-    lineFailed(line, error);
+    lineFailed(first, *err);
     return db::DbConnection().transactionLost() ? Next::Stop : Next::Line;
 }
 
-// The line that failed after its row was written is taken back with the
-// lines since the savepoint, and those are written again.
-KindStore::Next KindStore::takeBack(const QString &line, const QString &error)
+// The links of the batch's lines; when they fail, the batch's lines are
+// written again one by one.
+KindStore::Next KindStore::endBatch()
 {
-    lineFailed(line, error);
+    if (m_linkOrder.isEmpty())
+        return Next::Line;
+    QList<QPair<qint64, qint64>> links;
+    links.reserve(m_linkCount);
+    for (qint64 id : std::as_const(m_linkOrder))
+        for (qint64 r : m_links.value(id))
+            links.append({id, r});
+    const QList<qint64> ids = std::exchange(m_linkOrder, {});
+    m_links.clear();
+    m_linkCount = 0;
+    if (!writeLinks(ids, links))
+        return Next::Line;
+    // A lost connection lost the whole transaction: its COMMIT says so.
     if (db::DbConnection().transactionLost())
         return Next::Stop;
-    // The savepoint stays where it was; the lines since are written again.
-    std::optional<QString> err = run(QStringLiteral("ROLLBACK TO SAVEPOINT qv_lines"));
-    for (const QString &name : std::as_const(m_addedSinceSavepoint))
+    return writeBatchAgain();
+}
+
+// The batch taken back to its savepoint and its lines written again, each
+// on its own: a line that fails now is taken back alone.
+KindStore::Next KindStore::writeBatchAgain()
+{
+    if (const auto err = run(QStringLiteral("ROLLBACK TO SAVEPOINT qv_lines")))
+        return giveUp(*err);
+    for (const QString &name : std::as_const(m_added))
         m_ids.remove(key(name));
-    m_addedSinceSavepoint.clear();
-    const std::vector<Ready> again = std::move(m_sinceSavepoint);
-    m_sinceSavepoint.clear();
-    QString writeError;
-    for (auto it = again.cbegin(); !err && it != again.cend(); ++it) {
-        if (write(*it, &writeError) == Written::Done)
-            m_sinceSavepoint.push_back(*it);
-        else
-            err = writeError;
+    m_added.clear();
+    const std::vector<Ready> again = std::exchange(m_batch, {});
+    m_out.stored -= static_cast<int>(again.size());
+    for (const Ready &ready : again) {
+        QString error;
+        switch (writeAlone(ready, &error)) {
+        case Written::Done:
+            ++m_out.stored;
+            m_batch.push_back(ready);
+            break;
+        case Written::Nothing:
+            lineFailed(ready, error);
+            if (db::DbConnection().transactionLost())
+                return Next::Stop;
+            break;
+        case Written::Broken: return giveUp(error);
+        }
     }
-    if (!err)
-        return Next::Line;
-    // What was stored before cannot be told apart from what was not: nothing
-    // of this kind is stored (a lost connection's COMMIT says so itself).
-    if (!db::DbConnection().transactionLost()) {
-        run(QStringLiteral("ROLLBACK"));
-        abort(*err);
-        m_out.stored = 0;
-    }
-    return Next::Stop;
+    return Next::Line;
 }
 
-// Sets the savepoint the next lines are taken back to.
-std::optional<QString> KindStore::setSavepoint()
+// One line's row and links behind a savepoint of its own.
+KindStore::Written KindStore::writeAlone(const Ready &ready, QString *error)
 {
-    m_sinceSavepoint.clear();
-    m_addedSinceSavepoint.clear();
-    auto err = run(QStringLiteral("SAVEPOINT qv_lines"));
-    m_savepoint = !err;
-    return err;
-}
-
-// The line's row, then its rubric links.
-KindStore::Written KindStore::write(const Ready &ready, QString *error)
-{
-    qint64 id = 0;
-    bool known = false;
-    if (auto err = writeRow(ready.name, ready.set, &id, &known)) {
+    if (const auto err = run(QStringLiteral("SAVEPOINT qv_line"))) {
         *error = *err;
         return Written::Nothing;
     }
-    if (!known) {
-        m_ids.insert(key(ready.name), id);
-        m_addedSinceSavepoint << ready.name;
+    const qsizetype added = m_added.size();
+    qint64 id = 0;
+    if (const auto err = writeRow(ready, &id)) {
+        *error = *err;
+        return Written::Nothing;
     }
-    if (ready.rubrics && !ready.rubrics->isEmpty()) {
-        if (auto err = linkRubrics(id, *ready.rubrics)) {
-            *error = *err;
-            return Written::Partly;
-        }
+    if (!ready.rubrics || ready.rubrics->isEmpty())
+        return Written::Done;
+    QList<QPair<qint64, qint64>> links;
+    for (qint64 r : *ready.rubrics)
+        links.append({id, r});
+    const auto err = writeLinks({id}, links);
+    if (!err)
+        return Written::Done;
+    *error = *err;
+    if (db::DbConnection().transactionLost())
+        return Written::Nothing;
+    if (const auto back = run(QStringLiteral("ROLLBACK TO SAVEPOINT qv_line"))) {
+        *error = *back;
+        return Written::Broken;
     }
-    return Written::Done;
+    if (m_added.size() > added)
+        m_ids.remove(key(m_added.takeLast()));
+    return Written::Nothing;
+}
+
+// What was stored before cannot be told apart from what was not: nothing of
+// this kind is stored (a lost connection's COMMIT says so itself).
+KindStore::Next KindStore::giveUp(const QString &error)
+{
+    if (!db::DbConnection().transactionLost()) {
+        run(QStringLiteral("ROLLBACK"));
+        abort(error);
+        m_out.stored = 0;
+    }
+    return Next::Stop;
 }
 
 // The row's SET list in `set`; why the first value too long for its column
@@ -296,30 +363,50 @@ std::optional<QString> KindStore::assignments(const UpdateRow &row, QString *set
     return oversize;
 }
 
-// The resource of that name updated, or added when the table has none;
-// `id` gets its id, `known` whether it was there.
-std::optional<QString> KindStore::writeRow(const QString &name, const QString &set, qint64 *id, bool *known)
+// The resource of the line's name updated, or added when the table has none;
+// `id` gets its id.
+std::optional<QString> KindStore::writeRow(const Ready &ready, qint64 *id)
 {
-    const auto found = m_ids.constFind(key(name));
-    *known = found != m_ids.constEnd();
-    if (*known) {
+    const auto found = m_ids.constFind(key(ready.name));
+    if (found != m_ids.constEnd()) {
         *id = *found;
-        return run("UPDATE " + m_kind.table + " SET " + set + " WHERE " + m_kind.idColumn + '=' + db::SqlInt(*id));
+        return run("UPDATE " + m_kind.table + " SET " + ready.set + " WHERE " + m_kind.idColumn + '=' + db::SqlInt(*id));
     }
-    auto err = run("INSERT INTO " + m_kind.table + " SET " + set);
-    if (!err)
-        *id = static_cast<qint64>(db::DbConnection().lastInsertId());
-    return err;
+    if (auto err = run("INSERT INTO " + m_kind.table + " SET " + ready.set))
+        return err;
+    *id = static_cast<qint64>(db::DbConnection().lastInsertId());
+    m_ids.insert(key(ready.name), *id);
+    m_added << ready.name;
+    return std::nullopt;
 }
 
-// The resource's rubric links replaced by `rubrics`.
-std::optional<QString> KindStore::linkRubrics(qint64 id, const QList<qint64> &rubrics)
+// A resource's rubric links to be replaced by `rubrics` when the batch ends;
+// a later line of the same resource replaces them again.
+void KindStore::queueLinks(qint64 id, const QList<qint64> &rubrics)
 {
-    if (const auto err =
-            run("DELETE FROM " + m_kind.subjectLinks + " WHERE " + m_kind.subjectLinkResource + '=' + db::SqlInt(id)))
+    auto found = m_links.find(id);
+    if (found == m_links.end()) {
+        m_linkOrder.append(id);
+        found = m_links.insert(id, {});
+    }
+    m_linkCount += static_cast<int>(rubrics.size() - found->size());
+    *found = rubrics;
+}
+
+// The rubric links of the resources `ids` replaced by `links` (resource, rubric).
+std::optional<QString> KindStore::writeLinks(const QList<qint64> &ids, const QList<QPair<qint64, qint64>> &links)
+{
+    QString list;
+    for (qint64 id : ids) {
+        if (!list.isEmpty())
+            list += QLatin1Char(',');
+        list += db::SqlInt(id);
+    }
+    const QString where = ids.size() == 1 ? QStringLiteral("=") + list : QStringLiteral(" IN (") + list + QLatin1Char(')');
+    if (const auto err = run("DELETE FROM " + m_kind.subjectLinks + " WHERE " + m_kind.subjectLinkResource + where))
         return err;
     QString values;
-    for (qint64 r : rubrics) {
+    for (const auto &[id, r] : links) {
         if (!values.isEmpty())
             values += QLatin1Char(',');
         values += QLatin1Char('(') + db::SqlInt(id) + QLatin1Char(',') + db::SqlInt(r) + QLatin1Char(')');
@@ -335,9 +422,12 @@ void KindStore::noteSkipped(const QStringList &skipped)
             m_out.skippedColumns.append(c);
 }
 
-void KindStore::lineFailed(const QString &line, const QString &error)
+// The first failed line is the first among the lines, also when a line
+// before it failed only when its batch was written again.
+void KindStore::lineFailed(int index, const QString &line, const QString &error)
 {
-    if (m_out.failed == 0) {
+    if (m_out.failed == 0 || index < m_firstFailedIndex) {
+        m_firstFailedIndex = index;
         m_out.firstFailedLine = line;
         m_out.firstError = error;
     }

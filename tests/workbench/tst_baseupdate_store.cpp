@@ -124,6 +124,57 @@ private slots:
                  QString("0"));
     }
 
+    void firstFailedLineIsTheFirstOfTheLines()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        // The first line fails on the server only once its links are written,
+        // the third before anything of it is sent.
+        const auto out = StoreUpdateLines(kindOf(Kind::Soft), {
+                                                                  "1,soft_name='a.ru',soft_subjects='5: 99999999999'",
+                                                                  "2,soft_name='b.ru',soft_subjects='6'",
+                                                                  "3,soft_name='" + QString(300, 'c') + "'",
+                                                                  "4,soft_name='d.ru',soft_subjects='7: 8'",
+                                                              });
+        QCOMPARE(out.stored, 2);
+        QCOMPARE(out.failed, 2);
+        QVERIFY(out.firstFailedLine.startsWith("1,soft_name='a.ru'"));
+        QVERIFY2(out.firstError.contains("s2s_subject_id"), qPrintable(out.firstError));
+        QCOMPARE(db.rows("SELECT soft_name FROM soft ORDER BY 1"), QStringList({"b.ru", "d.ru"}));
+        QCOMPARE(db.rows("SELECT CONCAT(soft_name, ':', s2s_subject_id) FROM ssubjects2soft JOIN soft ON soft_id=s2s_soft_id "
+                         "ORDER BY 1"),
+                 QStringList({"b.ru:6", "d.ru:7", "d.ru:8"}));
+    }
+
+    void manyLinksAllStored()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.exec("INSERT INTO forums SET forum_id=5, forum_name='f5.ru'"));
+        QVERIFY(db.exec("INSERT INTO fsubjects2forums VALUES (5, 1000), (5, 1001)"));
+        // 250 resources of 120 rubrics each, one of them named again with
+        // other rubrics, and one that was there before.
+        QStringList rubrics;
+        for (int r = 1; r <= 120; ++r)
+            rubrics << QString::number(r);
+        QStringList lines;
+        for (int i = 1; i <= 250; ++i)
+            lines << QString("%1,forum_name='f%1.ru',forum_subjects='%2'").arg(i).arg(rubrics.join(": "));
+        lines << "251,forum_name='f7.ru',forum_subjects='500: 501'";
+        const auto out = StoreUpdateLines(kindOf(Kind::Forums), lines);
+        QCOMPARE(out.stored, 251);
+        QCOMPARE(out.failed, 0);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM forums"), QString("250"));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM fsubjects2forums"), QString::number(249 * 120 + 2));
+        QCOMPARE(db.scalar("SELECT COUNT(DISTINCT s2f_forum_id, s2f_subject_id) FROM fsubjects2forums"),
+                 QString::number(249 * 120 + 2));
+        QCOMPARE(db.rows("SELECT s2f_subject_id FROM fsubjects2forums WHERE s2f_forum_id=5 ORDER BY s2f_subject_id LIMIT 3"),
+                 QStringList({"1", "2", "3"}));
+        const QString f7 = db.scalar("SELECT forum_id FROM forums WHERE forum_name='f7.ru'");
+        QCOMPARE(db.rows("SELECT s2f_subject_id FROM fsubjects2forums WHERE s2f_forum_id=" + f7 + " ORDER BY 1"),
+                 QStringList({"500", "501"}));
+    }
+
     void tooLongValueNamesItsColumn_data()
     {
         QTest::addColumn<QString>("line");
