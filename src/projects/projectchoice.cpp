@@ -319,7 +319,8 @@ void ProjectChoice::tbnProjectNewClick()
         m_editor->setTab(TfrmProjectMaterials::SiteTab);
         m_editor->cbCMaterials->setCurrentIndex(m_editor->cbCMaterials->count() > 0 ? 0 : -1);
         m_editor->cbCMaterialsChange();
-        if (!m_info->edtURL->text().isEmpty() && !m_info->edtProjectName->text().isEmpty())
+        const ProjectData typed = m_info->fields();
+        if (!typed.url.isEmpty() && !typed.name.isEmpty())
             m_editor->showEditor();
     }
 }

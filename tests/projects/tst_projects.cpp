@@ -5,9 +5,11 @@
 #include "projects/tfrmprojectinfo.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
+#include "support/paste.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "workbench/navigator.h"
 #include "workbench/resourcelist.h"
 
@@ -30,8 +32,11 @@
 
 using namespace qv;
 using qv::test::Bench;
+using qv::test::clickButton;
 using qv::test::comboItems;
 using qv::test::menuKeys;
+using qv::test::named;
+using qv::test::paste;
 using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
 
@@ -40,6 +45,17 @@ const QString kChooseProject = QStringLiteral("Для работы с прогр
 const QString kRequired = QStringLiteral("Вы не заполнили обязательные поля: URL сайта и/или название проекта");
 const QString kNameExists = QStringLiteral("Проект с таким именем уже есть в базе! Выберите другое имя!");
 
+// The project data window's ten fields, each one's text replaced by a paste.
+void typeFields(QWidget *w, const projects::ProjectData &p)
+{
+    const QList<std::pair<const char *, QString>> fields{
+        {"edtProjectName", p.name},     {"edtURL", p.url},        {"edtFIO", p.fio}, {"edtEMail", p.email},
+        {"edtOrganization", p.company}, {"edtTel", p.tel},        {"edtFAX", p.fax}, {"edtCity", p.city},
+        {"edtCountry", p.country},      {"edtAddress", p.address}};
+    for (const auto &[name, text] : fields)
+        paste(named<QLineEdit>(w, name), text);
+}
+
 // A project data window answer: types the fields and presses "Сохранить".
 std::function<int(QDialog *)> typeProject(const projects::ProjectData &p, int *result = nullptr)
 {
@@ -47,11 +63,13 @@ std::function<int(QDialog *)> typeProject(const projects::ProjectData &p, int *r
         auto *w = qobject_cast<projects::TfrmProjectInfo *>(d);
         if (!w)
             return 0;
-        w->setFields(p);
+        w->show();
+        typeFields(w, p);
         w->setResult(0);
-        w->btnProjectInfoSaveClick();
+        clickButton(w, "btnProjectInfoSave");
         if (result)
             *result = w->result();
+        w->hide();
         return w->result();
     };
 }
@@ -244,7 +262,7 @@ private Q_SLOTS:
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
             seen = w->fields();
             mode = w->EditMode;
-            w->btnProjectInfoSaveClick();
+            clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
         b.main->projects->N13Click();
@@ -272,7 +290,7 @@ private Q_SLOTS:
             w->activateWindow();
             if (!QTest::qWaitForWindowActive(w))
                 return -2;
-            w->edtProjectName->setFocus();
+            named<QLineEdit>(w, "edtProjectName")->setFocus();
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Keys"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("http://keys.example"));
@@ -300,11 +318,11 @@ private Q_SLOTS:
         QString keptFio;
         p.dialogs = {[&](QDialog *d) {
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
-            w->setFields(noName);
+            typeFields(w, noName);
             w->setResult(0);
-            w->btnProjectInfoSaveClick();
+            clickButton(w, "btnProjectInfoSave");
             result = w->result();
-            keptFio = w->edtFIO->text();
+            keptFio = named<QLineEdit>(w, "edtFIO")->text();
             return result;
         }};
         b.main->projects->tbnProjectNewClick();
@@ -504,8 +522,8 @@ private Q_SLOTS:
         QCOMPARE(showProjectA(), shownA);
         p.dialogs = {[](QDialog *d) {
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
-            w->edtCity->setText(QStringLiteral("Тверь"));
-            w->btnProjectInfoSaveClick();
+            paste(named<QLineEdit>(w, "edtCity"), QStringLiteral("Тверь"));
+            clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
         b.main->findChild<QAction *>(QStringLiteral("N13"))->trigger();
@@ -680,8 +698,8 @@ private Q_SLOTS:
         b.choose(c);
         p.dialogs = {[&](QDialog *d) {
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
-            w->edtProjectName->setText(QStringLiteral("Первый"));
-            w->btnProjectInfoSaveClick();
+            paste(named<QLineEdit>(w, "edtProjectName"), QStringLiteral("Первый"));
+            clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
         b.main->projects->N13Click();
@@ -789,18 +807,18 @@ private Q_SLOTS:
         QStringList seen;
         p.dialogs = {[&](QDialog *d) {
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
-            w->edtProjectName->setText(QString(256, QChar(0x044F)));
-            w->edtCity->setText(QStringLiteral("Наш город"));
+            paste(named<QLineEdit>(w, "edtProjectName"), QString(256, QChar(0x044F)));
+            paste(named<QLineEdit>(w, "edtCity"), QStringLiteral("Наш город"));
             other.exec(QStringLiteral("UPDATE projects SET project_fio='Их ФИО' WHERE project_id=") + QString::number(id));
-            w->btnProjectInfoSave->click();
+            clickButton(w, "btnProjectInfoSave");
             seen << QString::number(p.questions.size()) + QLatin1Char('|') + one(QStringLiteral("SELECT project_city") + where);
-            w->edtProjectName->setText(QStringLiteral("Проект"));
+            paste(named<QLineEdit>(w, "edtProjectName"), QStringLiteral("Проект"));
             p.answers = {false};
-            w->btnProjectInfoSave->click();
+            clickButton(w, "btnProjectInfoSave");
             seen << QString::number(w->result()) + QLatin1Char('|') + one(QStringLiteral("SELECT project_city") + where)
-                        + QLatin1Char('|') + w->edtCity->text();
+                        + QLatin1Char('|') + named<QLineEdit>(w, "edtCity")->text();
             p.answers = {true};
-            w->btnProjectInfoSave->click();
+            clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
         b.main->projects->N13Click();
