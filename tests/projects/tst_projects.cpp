@@ -200,10 +200,10 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Новое описание..."), QStringLiteral("-"), QStringLiteral("Основное описание")}));
         QCOMPARE(comboItems(b.main->cbFMaterials), QStringList{QStringLiteral("Основной пресс-релиз")});
         QCOMPARE(comboItems(b.main->cbOMaterials), QStringList{QStringLiteral("Основное письмо")});
-        QCOMPARE(comboItems(b.editor->cbCMaterials), QStringList{QStringLiteral("Основное описание")});
-        QCOMPARE(b.editor->pcMaterials->currentIndex(), 1);
+        QCOMPARE(comboItems(named<QComboBox>(b.editor, "cbCMaterials")), QStringList{QStringLiteral("Основное описание")});
+        QCOMPARE(named<QTabWidget>(b.editor, "pcMaterials")->currentIndex(), 1);
         QVERIFY(b.editor->isVisible());
-        QCOMPARE(b.editor->edtURL_2->text(), QStringLiteral("http://"));
+        QCOMPARE(named<QLineEdit>(b.editor, "edtURL_2")->text(), QStringLiteral("http://"));
         QCOMPARE(b.editor->windowTitle(), QStringLiteral("Материалы проекта:\"Мой сайт\""));
         QCOMPARE(QString::number(b.editor->loaded(projects::TfrmProjectMaterials::SiteTab).projectId), id);
     }
@@ -405,10 +405,11 @@ private Q_SLOTS:
         QCOMPARE(menuKeys(b.main->pmFill), (QStringList{QStringLiteral("Новое описание..."), QStringLiteral("-"),
                                                         QStringLiteral("Раз & два"), QStringLiteral("Второе")}));
         QCOMPARE(b.main->pmFill->actions().at(2)->text(), QStringLiteral("Раз && два"));
-        QCOMPARE(comboItems(b.editor->cbCMaterials), (QStringList{QStringLiteral("Раз & два"), QStringLiteral("Второе")}));
-        QCOMPARE(b.editor->cbCMaterials->currentIndex(), 0);
+        QCOMPARE(comboItems(named<QComboBox>(b.editor, "cbCMaterials")),
+                 (QStringList{QStringLiteral("Раз & два"), QStringLiteral("Второе")}));
+        QCOMPARE(named<QComboBox>(b.editor, "cbCMaterials")->currentIndex(), 0);
         QCOMPARE(comboItems(b.main->cbFMaterials), (QStringList{QStringLiteral("Пресс 1"), QStringLiteral("Пресс 2")}));
-        QCOMPARE(comboItems(b.editor->cbFMaterials), comboItems(b.main->cbFMaterials));
+        QCOMPARE(comboItems(named<QComboBox>(b.editor, "cbFMaterials")), comboItems(b.main->cbFMaterials));
         QCOMPARE(comboItems(b.main->cbOMaterials), QStringList{QStringLiteral("Письмо 1")});
         QCOMPARE(menuKeys(b.main->pmWeb), (QStringList{QStringLiteral("Редактировать каталог/форум"), QStringLiteral("-"),
                                                        QStringLiteral("Копировать в буфер обмена"),
@@ -439,9 +440,9 @@ private Q_SLOTS:
         b.ctx.CurrentKind = core::Kind::Soft;
         b.choose(c);
         QCOMPARE(b.ctx.CurrentProjectId, c);
-        QVERIFY(comboItems(b.editor->cbCMaterials).isEmpty());
+        QVERIFY(comboItems(named<QComboBox>(b.editor, "cbCMaterials")).isEmpty());
         QVERIFY(comboItems(b.main->cbFMaterials).isEmpty());
-        QVERIFY(comboItems(b.editor->cbFMaterials).isEmpty());
+        QVERIFY(comboItems(named<QComboBox>(b.editor, "cbFMaterials")).isEmpty());
         QCOMPARE(comboItems(b.main->cbOMaterials), QStringList{QStringLiteral("Чужое")});
         QCOMPARE(menuKeys(b.main->pmFill), (QStringList{QStringLiteral("Новое описание..."), QStringLiteral("-")}));
         QCOMPARE(b.editor->windowTitle(), QStringLiteral("Материалы проекта:\"Без материалов\""));
@@ -576,8 +577,8 @@ private Q_SLOTS:
         b.ctx.CurrentMaterialId = 4711;
         letters->trigger();
         QVERIFY(ed->isVisible());
-        QCOMPARE(ed->pcMaterials->currentIndex(), 3);
-        QCOMPARE(ed->edtSubject->text(), QStringLiteral("Тема А"));
+        QCOMPARE(named<QTabWidget>(ed, "pcMaterials")->currentIndex(), 3);
+        QCOMPARE(named<QLineEdit>(ed, "edtSubject")->text(), QStringLiteral("Тема А"));
         // Opening the letters changes no active material.
         QCOMPARE(b.ctx.CurrentMaterialId, 4711);
 
@@ -585,17 +586,18 @@ private Q_SLOTS:
         cb->setFocus();
         QTest::keyClick(cb, Qt::Key_Down);
         QCOMPARE(b.ctx.CurrentProjectId, c);
-        QCOMPARE(ed->edtSubject->text(), QStringLiteral("Тема Б"));
-        ed->memBody->setFocus();
-        QTest::keyClicks(ed->memBody, QStringLiteral("Body"));
-        QTest::mouseClick(ed->btnMessageSave, Qt::LeftButton);
+        QCOMPARE(named<QLineEdit>(ed, "edtSubject")->text(), QStringLiteral("Тема Б"));
+        auto *body = named<QPlainTextEdit>(ed, "memBody");
+        body->setFocus();
+        QTest::keyClicks(body, QStringLiteral("Body"));
+        clickButton(ed, "btnMessageSave");
         QCOMPARE(one(QStringLiteral("SELECT omaterial_body_text FROM omaterials WHERE omaterial_id=") + QString::number(letterB)),
                  QStringLiteral("Body"));
         QCOMPARE(p.messages, QStringList());
         // The tab clicked shows its material too.
-        QTabBar *tabs = ed->pcMaterials->tabBar();
+        QTabBar *tabs = named<QTabWidget>(ed, "pcMaterials")->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        QCOMPARE(ed->edtURL_2->text(), QStringLiteral("http://b.example"));
+        QCOMPARE(named<QLineEdit>(ed, "edtURL_2")->text(), QStringLiteral("http://b.example"));
 
         // The editor hidden, the project changed back: the menu's command
         // opens the letter loaded.
@@ -603,7 +605,7 @@ private Q_SLOTS:
         QTest::keyClick(cb, Qt::Key_Up);
         QCOMPARE(b.ctx.CurrentProjectId, a);
         letters->trigger();
-        QCOMPARE(ed->edtSubject->text(), QStringLiteral("Тема А"));
+        QCOMPARE(named<QLineEdit>(ed, "edtSubject")->text(), QStringLiteral("Тема А"));
         QCOMPARE(ed->loaded(projects::TfrmProjectMaterials::LetterTab).projectId, a);
         QCOMPARE(p.messages, QStringList());
     }
@@ -676,10 +678,10 @@ private Q_SLOTS:
         p.messages.clear();
         QCOMPARE(b.ctx.CurrentProjectId, 0);
         QVERIFY(!menuKeys(b.main->pmFill).contains(QStringLiteral("Ничей")));
-        QVERIFY(!comboItems(b.editor->cbCMaterials).contains(QStringLiteral("Ничей")));
+        QVERIFY(!comboItems(named<QComboBox>(b.editor, "cbCMaterials")).contains(QStringLiteral("Ничей")));
         // With no project the editor writes nothing.
         p.inputs = {QStringLiteral("Новое")};
-        b.editor->btnCMaterialNewClick();
+        clickButton(b.editor, "btnCMaterialNew");
         QCOMPARE(p.messages, QStringList{kChooseProject});
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials")), QStringLiteral("2"));
         // The user's choice in the combo runs the same handler.
@@ -750,12 +752,12 @@ private Q_SLOTS:
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials")), QStringLiteral("1"));
         QCOMPARE(b.ctx.CurrentProjectId, 0);
         QVERIFY(comboItems(b.main->cbFMaterials).isEmpty());
-        QVERIFY(comboItems(b.editor->cbCMaterials).isEmpty());
+        QVERIFY(comboItems(named<QComboBox>(b.editor, "cbCMaterials")).isEmpty());
         QVERIFY(b.main->pmFill->actions().isEmpty());
         p.messages.clear();
-        b.editor->btnCMaterialSaveClick();
+        clickButton(b.editor, "btnCMaterialSave");
         p.inputs = {QStringLiteral("После удаления")};
-        b.editor->btnFMaterialNewClick();
+        clickButton(b.editor, "btnFMaterialNew");
         QCOMPARE(p.messages, (QStringList{kChooseProject, kChooseProject}));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials")), QStringLiteral("1"));
 
