@@ -1,7 +1,6 @@
 #include "projects/materialsnavigation.h"
 #include "projects/materialsql.h"
 #include "projects/tfrmprojectmaterials.h"
-#include "projects/tfrmprojectmaterials_fields.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
 #include "mainview/mainview.h"
@@ -180,16 +179,13 @@ void MaterialsNavigation::tbMaterialEditClick()
         m_editor->cbSMaterialsChange();
     } else if (kind == core::Kind::Catalogs) {
         m_editor->setTab(TfrmProjectMaterials::SiteTab);
-        m_editor->cbCMaterials->setCurrentIndex(m_editor->cbCMaterials->findText(name, Qt::MatchExactly));
+        m_editor->selectMaterial(TfrmProjectMaterials::SiteTab, 0, name);
         m_editor->cbCMaterialsChange();
     } else if (kind == core::Kind::Forums) {
         // The active press release, by its id where the main window has one.
         m_editor->setTab(TfrmProjectMaterials::ForumTab);
         const auto active = activePressRelease();
-        int index = active ? m_editor->cbFMaterials->indexOfId(active->id) : -1;
-        if (index < 0)
-            index = m_editor->cbFMaterials->findText(name, Qt::MatchExactly);
-        m_editor->cbFMaterials->setCurrentIndex(index);
+        m_editor->selectMaterial(TfrmProjectMaterials::ForumTab, active ? active->id : 0, name);
         m_editor->cbFMaterialsChange();
     } else {
         // The tab it showed last, with what its list names.
@@ -236,7 +232,7 @@ void MaterialsNavigation::ToolButton1Click()
     if (failed)
         return;
     m_editor->setTab(TfrmProjectMaterials::LetterTab);
-    m_editor->cbOMaterials->setCurrentIndex(active ? m_editor->cbOMaterials->indexOfId(active->id) : -1);
+    m_editor->selectMaterial(TfrmProjectMaterials::LetterTab, active ? active->id : 0);
     m_editor->cbOMaterialsChange();
     m_editor->showEditor();
 }

@@ -3,7 +3,6 @@
 #include "projects/materialsql.h"
 #include "projects/tfrmprojectinfo.h"
 #include "projects/tfrmprojectmaterials.h"
-#include "projects/tfrmprojectmaterials_fields.h"
 #include "controls/browsermenu.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
@@ -15,7 +14,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -223,28 +221,22 @@ bool ProjectChoice::fillSiteDescriptions(int projectId)
     m_main.pmFill->clear();
     AddFillMenuItem(m_main, QStringLiteral("Новое описание..."));
     AddFillMenuItem(m_main, QStringLiteral("-"));
+    for (const QString &name : m->names)
+        AddFillMenuItem(m_main, name);
     if (m_editor)
-        m_editor->cbCMaterials->clear();
-    for (int i = 0; i < m->names.size(); ++i) {
-        AddFillMenuItem(m_main, m->names[i]);
-        if (m_editor)
-            m_editor->cbCMaterials->addItem(m->names[i], m->ids[i]);
-    }
-    if (m_editor)
-        m_editor->cbCMaterials->setCurrentIndex(m->names.isEmpty() ? -1 : 0);
+        m_editor->listMaterials(TfrmProjectMaterials::SiteTab, m->names, m->ids);
     return true;
 }
 
-bool ProjectChoice::fillActiveLists(MaterialKind kind, int projectId, QComboBox *mainList, QComboBox *editorList,
-                                    core::Kind branch, void (MaterialsNavigation::*makeActive)())
+bool ProjectChoice::fillActiveLists(MaterialKind kind, int projectId, QComboBox *mainList, int editorTab, core::Kind branch,
+                                    void (MaterialsNavigation::*makeActive)())
 {
     const auto m = readMaterialNames(kind, projectId);
     if (!m)
         return false;
-    QList<QComboBox *> lists{mainList};
-    if (editorList)
-        lists << editorList;
-    fillLists(*m, lists);
+    fillLists(*m, {mainList});
+    if (m_editor)
+        m_editor->listMaterials(editorTab, m->names, m->ids);
     Q_ASSERT(m_main.materials);
     if (m_ctx.CurrentKind == branch && m_main.materials)
         (m_main.materials->*makeActive)();
@@ -253,13 +245,13 @@ bool ProjectChoice::fillActiveLists(MaterialKind kind, int projectId, QComboBox 
 
 bool ProjectChoice::fillPressReleases(int projectId)
 {
-    return fillActiveLists(MaterialKind::Forum, projectId, m_main.cbFMaterials, m_editor ? m_editor->cbFMaterials : nullptr,
+    return fillActiveLists(MaterialKind::Forum, projectId, m_main.cbFMaterials, TfrmProjectMaterials::ForumTab,
                            core::Kind::Forums, &MaterialsNavigation::cbFMaterialsChange);
 }
 
 bool ProjectChoice::fillLetters(int projectId)
 {
-    return fillActiveLists(MaterialKind::Letter, projectId, m_main.cbOMaterials, m_editor ? m_editor->cbOMaterials : nullptr,
+    return fillActiveLists(MaterialKind::Letter, projectId, m_main.cbOMaterials, TfrmProjectMaterials::LetterTab,
                            core::Kind::Contacts, &MaterialsNavigation::cbOMaterialsChange);
 }
 
@@ -299,9 +291,8 @@ void ProjectChoice::leaveProject()
     clearResourceList();
     if (m_editor) {
         m_editor->forgetProject();
-        m_editor->cbCMaterials->clear();
-        m_editor->cbFMaterials->clear();
-        m_editor->cbOMaterials->clear();
+        for (const int tab : {TfrmProjectMaterials::SiteTab, TfrmProjectMaterials::ForumTab, TfrmProjectMaterials::LetterTab})
+            m_editor->listMaterials(tab, {}, {});
         m_editor->setWindowTitle(QStringLiteral("Редактирование материалов проекта"));
     }
 }
@@ -317,9 +308,10 @@ void ProjectChoice::tbnProjectNewClick()
     cbProjectsChange();
     if (m_editor) {
         m_editor->setTab(TfrmProjectMaterials::SiteTab);
-        m_editor->cbCMaterials->setCurrentIndex(m_editor->cbCMaterials->count() > 0 ? 0 : -1);
+        m_editor->selectFirstMaterial(TfrmProjectMaterials::SiteTab);
         m_editor->cbCMaterialsChange();
-        if (!m_info->edtURL->text().isEmpty() && !m_info->edtProjectName->text().isEmpty())
+        const ProjectData typed = m_info->fields();
+        if (!typed.url.isEmpty() && !typed.name.isEmpty())
             m_editor->showEditor();
     }
 }

@@ -76,10 +76,10 @@ private:
     bool fillSiteDescriptions(int projectId);
     bool fillPressReleases(int projectId);
     bool fillLetters(int projectId);
-    // The main window's list of a kind and the editor's (none without the
-    // editor) hold the project's materials of that kind; while the navigator
+    // The main window's list of a kind and the editor's list on `editorTab`
+    // (none without the editor) hold the project's materials of that kind; while the navigator
     // shows `branch`, the first of them becomes the active one.
-    bool fillActiveLists(MaterialKind kind, int projectId, QComboBox *mainList, QComboBox *editorList, core::Kind branch,
+    bool fillActiveLists(MaterialKind kind, int projectId, QComboBox *mainList, int editorTab, core::Kind branch,
                          void (MaterialsNavigation::*makeActive)());
     // The resource list of the project left goes; the node shown, if it
     // lists resources, fills it again for the project now current.

@@ -29,6 +29,27 @@ public:
     // The project an "Edit" writes to; set with EditMode "Edit".
     int EditProjectId = 0;
 
+    // "Edit": shows the project's row as loaded and remembers it, so that the
+    // save writes only over what the window showed.
+    void editProject(int projectId, const ProjectData &loaded);
+
+    // The ten edits as project data; emptied.
+    ProjectData fields() const;
+    void clearFields();
+
+private:
+    void setFields(const ProjectData &p);
+    // "Сохранить": writes the row, refreshes the project list, makes the saved
+    // project current and, for a new project, writes its seed rows. The window
+    // closes only when everything succeeded.
+    void btnProjectInfoSaveClick();
+    // The new project's seed rows; false when a statement failed.
+    bool seedProject(int projectId);
+    // Refills cbProjects, selects the project and makes it current.
+    bool showProject(int projectId);
+    // The values the save writes, with the captions of their edits.
+    QList<db::FieldValue> savedFields(const ProjectData &p) const;
+
     QLineEdit *edtProjectName;
     QLineEdit *edtURL;
     QLineEdit *edtFIO;
@@ -40,28 +61,6 @@ public:
     QLineEdit *edtCountry;
     QLineEdit *edtAddress;
     QPushButton *btnProjectInfoSave;
-
-    // "Edit": shows the project's row as loaded and remembers it, so that the
-    // save writes only over what the window showed.
-    void editProject(int projectId, const ProjectData &loaded);
-
-    // The ten edits as project data, and back.
-    ProjectData fields() const;
-    void setFields(const ProjectData &p);
-    void clearFields();
-
-    // "Сохранить": writes the row, refreshes the project list, makes the saved
-    // project current and, for a new project, writes its seed rows. The window
-    // closes only when everything succeeded.
-    void btnProjectInfoSaveClick();
-
-private:
-    // The new project's seed rows; false when a statement failed.
-    bool seedProject(int projectId);
-    // Refills cbProjects, selects the project and makes it current.
-    bool showProject(int projectId);
-    // The values the save writes, with the captions of their edits.
-    QList<db::FieldValue> savedFields(const ProjectData &p) const;
 
     // The row "Edit" loaded, as it was loaded (or last saved).
     db::LoadedRow m_loaded;

@@ -2,6 +2,7 @@
 // counters, scrolling, the help links and the file-size button. The tabs' own
 // loads, saves and new materials are in the files beside this one.
 #include "projects/tfrmprojectmaterials.h"
+#include "projects/softpage.h"
 #include "projects/tfrmprojectmaterials_fields.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
@@ -253,6 +254,34 @@ MaterialList *TfrmProjectMaterials::listOf(int tab) const
     case LetterTab: return cbOMaterials;
     default: return nullptr;
     }
+}
+
+void TfrmProjectMaterials::listMaterials(int tab, const QStringList &names, const QList<int> &ids)
+{
+    MaterialList *list = listOf(tab);
+    if (!list)
+        return;
+    list->clear();
+    for (qsizetype i = 0; i < names.size() && i < ids.size(); ++i)
+        list->addItem(names[i], ids[i]);
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+}
+
+void TfrmProjectMaterials::selectMaterial(int tab, int id, const QString &name)
+{
+    MaterialList *list = listOf(tab);
+    if (!list)
+        return;
+    int index = list->indexOfId(id);
+    if (index < 0 && !name.isEmpty())
+        index = list->findText(name, Qt::MatchExactly);
+    list->setCurrentIndex(index);
+}
+
+void TfrmProjectMaterials::selectFirstMaterial(int tab)
+{
+    if (MaterialList *list = listOf(tab))
+        list->setCurrentIndex(list->count() > 0 ? 0 : -1);
 }
 
 bool TfrmProjectMaterials::settleEdits(int tab)
@@ -548,8 +577,7 @@ void TfrmProjectMaterials::Button3Click()
     }
     const qint64 size = file.size();
     file.close();
-    if (edtBSize1)
-        edtBSize1->setText(QString::number(size));
+    soft->edtBSize1->setText(QString::number(size));
 }
 
 void TfrmProjectMaterials::saveLoaded(int tab, MaterialKind kind, const QList<db::FieldValue> &fields,

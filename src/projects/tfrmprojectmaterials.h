@@ -10,6 +10,8 @@
 #include "db/columnlimits.h"
 #include "db/rowguard.h"
 
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -17,7 +19,6 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -62,81 +63,79 @@ public:
     // their own flag, DescriptionsChanged). Follows the tabs' own states.
     bool MaterialChanged = false;
 
-    QTabWidget *pcMaterials;
+    // Shows a tab from code: no prompt and no load.
+    void setTab(int index);
+    // The tab shown gets the material its list names, loaded, unless it holds
+    // that material already or edits still pending (kept as they are). Which material is active for
+    // the form filler and the mailing stays as it was.
+    void showListedMaterial();
+    // Shows the window (modeless) and brings it up.
+    void showEditor();
+    // Scrolls the site-description and press-release pages back to the top.
+    void scrollToTop();
+    // Gives the focus to the scroll area of the tab shown (tabs 1 and 2).
+    void focusPage();
 
-    // Site descriptions and board ads.
-    MaterialList *cbCMaterials;
-    QPushButton *btnCMaterialSave;
-    QPushButton *btnCMaterialNew;
-    QPushButton *btnCmaterialCopy;
-    LinkLabel *Label7;
-    QScrollArea *ScrollBox1;
-    MaterialLineEdit *edtURL_2;
-    MaterialLineEdit *edtCategories_2;
-    MaterialLineEdit *edtTitle_2;
-    MaterialLineEdit *edtTitle200_2;
-    MaterialLineEdit *edtTitle100_2;
-    MaterialLineEdit *edtTitle50_2;
-    QLabel *lbTitle200_2;
-    QLabel *lbTitle100_2;
-    QLabel *lbTitle50_2;
-    QTabWidget *PageControl1;
-    MaterialMemo *memDescription_2;
-    MaterialMemo *memDescription500_2;
-    MaterialMemo *memDescription250_2;
-    MaterialMemo *memDescription100_2;
-    QLabel *lbDescription500_2;
-    QLabel *lbDescription250_2;
-    QLabel *lbDescription100_2;
-    MaterialMemo *memKeywords_2;
-    QTabWidget *PageControl3;
-    MaterialMemo *memKeywords500_2;
-    MaterialMemo *memKeywords250_2;
-    MaterialMemo *memKeywords100_2;
-    QLabel *lbKeywords500_2;
-    QLabel *lbKeywords250_2;
-    QLabel *lbKeywords100_2;
-    MaterialLineEdit *edtBURL_2;
-    MaterialLineEdit *edtFIO_2;
-    MaterialLineEdit *edtEMail_2;
-    MaterialLineEdit *edtOrganization_2;
-    MaterialLineEdit *edtTel_2;
-    MaterialLineEdit *edtFAX_2;
-    MaterialLineEdit *edtCity_2;
-    MaterialLineEdit *edtCountry_2;
-    MaterialLineEdit *edtAddress_2;
+    // The lists of tabs 1 to 3: `tab` lists these materials (their names and
+    // ids, in this order), the first one chosen; nothing is loaded.
+    void listMaterials(int tab, const QStringList &names, const QList<int> &ids);
+    // The list of `tab` (1 to 3) names the material of that id or, when it
+    // lists none of that id, the first of that name (an empty name matches
+    // none); it names none when it lists neither. Nothing is loaded.
+    void selectMaterial(int tab, int id, const QString &name = QString());
+    // The list of `tab` (1 to 3) names its first material (none when empty).
+    void selectFirstMaterial(int tab);
 
-    // Forum press releases.
-    MaterialList *cbFMaterials;
-    QPushButton *FMaterialSave;
-    QPushButton *btnFMaterialNew;
-    QPushButton *btnFMaterialCopy;
-    LinkLabel *Label5;
-    QScrollArea *ScrollBox2;
-    MaterialLineEdit *edtTitle_8;
-    MaterialLineEdit *edtSTitle_8;
-    MaterialMemo *memDescription_8;
-    MaterialLineEdit *edtFIO_8;
-    MaterialLineEdit *edtEMail_8;
-    MaterialLineEdit *edtOrganization_8;
-    MaterialLineEdit *edtTel_8;
-    MaterialLineEdit *edtFAX_8;
-    MaterialLineEdit *edtCity_8;
-    MaterialLineEdit *edtCountry_8;
-    MaterialLineEdit *edtURL_8;
+    // Before the current project changes or the program ends: one question
+    // for every tab with pending edits; "Да" saves each into the row it was
+    // loaded from, "Нет" drops them. False when a save was refused: those
+    // edits stay, still pending, and the change should not go on.
+    bool confirmPendingEdits();
+    void forgetProject();
+    const LoadedMaterial &loaded(int tab) const { return m_loaded.at(static_cast<size_t>(tab)); }
+    // The tab holds edits neither saved nor dropped (on the software page
+    // its description texts count too).
+    bool hasEdits(int tab) const;
 
-    // Mailing letters.
-    MaterialList *cbOMaterials;
-    QPushButton *btnMessageSave;
-    QPushButton *btnOMaterialNew;
-    LinkLabel *Label4;
-    QScrollArea *ScrollBox5;
-    MaterialLineEdit *edtSubject;
-    MaterialMemo *memBody;
+    // The lists' loads and the "new" buttons of each tab below are the main
+    // window's commands too.
 
-    // The software page's size field, when the page has one.
-    QLineEdit *edtBSize1 = nullptr;
+    // ---- site descriptions ----
+    void cbCMaterialsChange();
+    void btnCMaterialNewClick();
+    SiteDescription siteFields() const;
+    void setSiteFields(const SiteDescription &d);
 
+    // ---- forum press releases ----
+    void cbFMaterialsChange();
+    void btnFMaterialNewClick();
+    PressRelease pressReleaseFields() const;
+    void setPressReleaseFields(const PressRelease &d);
+    // The main window renamed or deleted a press release: the list follows.
+    void pressReleaseRenamed(int id, const QString &name);
+    void pressReleaseDeleted(int id);
+
+    // ---- letters ----
+    void cbOMaterialsChange();
+    void btnOMaterialNewClick();
+
+    // ---- software versions ----
+    void cbSMaterialsChange();
+    void btnSMaterialNewClick();
+    // Selects the software version of that name (none when there is no such).
+    void selectSMaterial(const QString &name);
+    // The software page's description fields hold the texts of the loaded
+    // row in CurrentDescLanguage (or the user's edits of them).
+    bool descriptionTextsLoaded() const;
+    // The language whose texts the software page's description fields hold.
+    QString CurrentDescLanguage;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // ---- the window ----
     void FormCreate();
     // The user switched tabs.
@@ -169,77 +168,20 @@ public:
     // "Size(bytes)": the size of a chosen file into edtBSize1.
     void Button3Click();
 
-    // Shows a tab from code: no prompt and no load.
-    void setTab(int index);
-    // The tab shown gets the material its list names, loaded, unless it holds
-    // that material already or edits still pending (kept as they are). Which material is active for
-    // the form filler and the mailing stays as it was.
-    void showListedMaterial();
-    // Shows the window (modeless) and brings it up.
-    void showEditor();
-    // Scrolls the site-description and press-release pages back to the top.
-    void scrollToTop();
-    // Gives the focus to the scroll area of the tab shown (tabs 1 and 2).
-    void focusPage();
-
-    // Before the current project changes or the program ends: one question
-    // for every tab with pending edits; "Да" saves each into the row it was
-    // loaded from, "Нет" drops them. False when a save was refused: those
-    // edits stay, still pending, and the change should not go on.
-    bool confirmPendingEdits();
-    void forgetProject();
-    const LoadedMaterial &loaded(int tab) const { return m_loaded.at(static_cast<size_t>(tab)); }
-    // The tab holds edits neither saved nor dropped (on the software page
-    // its description texts count too).
-    bool hasEdits(int tab) const;
-
-    // ---- site descriptions ----
-    void cbCMaterialsChange();
+    // ---- the tabs' own buttons ----
     void btnCMaterialSaveClick();
-    void btnCMaterialNewClick();
     void btnCmaterialCopyClick();
-    SiteDescription siteFields() const;
-    void setSiteFields(const SiteDescription &d);
-
-    // ---- forum press releases ----
-    void cbFMaterialsChange();
     void FMaterialSaveClick();
-    void btnFMaterialNewClick();
     void btnFMaterialCopyClick();
-    PressRelease pressReleaseFields() const;
-    void setPressReleaseFields(const PressRelease &d);
-    // The main window renamed or deleted a press release: the list follows.
-    void pressReleaseRenamed(int id, const QString &name);
-    void pressReleaseDeleted(int id);
-
-    // ---- letters ----
-    void cbOMaterialsChange();
     void btnMessageSaveClick();
-    void btnOMaterialNewClick();
-
-    // ---- software versions ----
-    void cbSMaterialsChange();
     void btnSmaterialSaveClick();
-    void btnSMaterialNewClick();
-    // Selects the software version of that name (none when there is no such).
-    void selectSMaterial(const QString &name);
     void cbExpExistsClick();
     // The description language chosen: offers to save the texts shown, then
     // shows the chosen language's texts of the loaded row.
     void cmbDescLanguage1Change();
     // "Создать PAD файл".
     void btnPadGenerateClick();
-    // The software page's controls.
-    SoftPage *soft = nullptr;
-    // The language whose texts the software page's description fields hold.
-    QString CurrentDescLanguage;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     QWidget *buildSoftPage();
     QWidget *buildSitePage();
     QWidget *siteHeader(QWidget *page);
@@ -362,6 +304,81 @@ private:
     // The current project's data for a new material; nothing when the statement failed.
     std::optional<ProjectData> currentProjectData() const;
     void openHelp(const QString &board);
+
+    QTabWidget *pcMaterials;
+
+    // Site descriptions and board ads.
+    MaterialList *cbCMaterials;
+    QPushButton *btnCMaterialSave;
+    QPushButton *btnCMaterialNew;
+    QPushButton *btnCmaterialCopy;
+    LinkLabel *Label7;
+    QScrollArea *ScrollBox1;
+    MaterialLineEdit *edtURL_2;
+    MaterialLineEdit *edtCategories_2;
+    MaterialLineEdit *edtTitle_2;
+    MaterialLineEdit *edtTitle200_2;
+    MaterialLineEdit *edtTitle100_2;
+    MaterialLineEdit *edtTitle50_2;
+    QLabel *lbTitle200_2;
+    QLabel *lbTitle100_2;
+    QLabel *lbTitle50_2;
+    QTabWidget *PageControl1;
+    MaterialMemo *memDescription_2;
+    MaterialMemo *memDescription500_2;
+    MaterialMemo *memDescription250_2;
+    MaterialMemo *memDescription100_2;
+    QLabel *lbDescription500_2;
+    QLabel *lbDescription250_2;
+    QLabel *lbDescription100_2;
+    MaterialMemo *memKeywords_2;
+    QTabWidget *PageControl3;
+    MaterialMemo *memKeywords500_2;
+    MaterialMemo *memKeywords250_2;
+    MaterialMemo *memKeywords100_2;
+    QLabel *lbKeywords500_2;
+    QLabel *lbKeywords250_2;
+    QLabel *lbKeywords100_2;
+    MaterialLineEdit *edtBURL_2;
+    MaterialLineEdit *edtFIO_2;
+    MaterialLineEdit *edtEMail_2;
+    MaterialLineEdit *edtOrganization_2;
+    MaterialLineEdit *edtTel_2;
+    MaterialLineEdit *edtFAX_2;
+    MaterialLineEdit *edtCity_2;
+    MaterialLineEdit *edtCountry_2;
+    MaterialLineEdit *edtAddress_2;
+
+    // Forum press releases.
+    MaterialList *cbFMaterials;
+    QPushButton *FMaterialSave;
+    QPushButton *btnFMaterialNew;
+    QPushButton *btnFMaterialCopy;
+    LinkLabel *Label5;
+    QScrollArea *ScrollBox2;
+    MaterialLineEdit *edtTitle_8;
+    MaterialLineEdit *edtSTitle_8;
+    MaterialMemo *memDescription_8;
+    MaterialLineEdit *edtFIO_8;
+    MaterialLineEdit *edtEMail_8;
+    MaterialLineEdit *edtOrganization_8;
+    MaterialLineEdit *edtTel_8;
+    MaterialLineEdit *edtFAX_8;
+    MaterialLineEdit *edtCity_8;
+    MaterialLineEdit *edtCountry_8;
+    MaterialLineEdit *edtURL_8;
+
+    // Mailing letters.
+    MaterialList *cbOMaterials;
+    QPushButton *btnMessageSave;
+    QPushButton *btnOMaterialNew;
+    LinkLabel *Label4;
+    QScrollArea *ScrollBox5;
+    MaterialLineEdit *edtSubject;
+    MaterialMemo *memBody;
+
+    // The software page's controls.
+    SoftPage *soft = nullptr;
 
     core::AppContext &m_ctx;
     mainview::MainView *m_main;

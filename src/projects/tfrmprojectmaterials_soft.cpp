@@ -46,7 +46,6 @@ QWidget *TfrmProjectMaterials::buildSoftPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsSoft"));
     soft = new SoftPage(page);
-    edtBSize1 = soft->edtBSize1;
     CurrentDescLanguage = soft->cmbDescLanguage1->currentText();
 
     // Every change of a stored field (and of the on-screen agreements and the
@@ -205,6 +204,8 @@ void TfrmProjectMaterials::selectSMaterial(const QString &name)
 {
     soft->cbSMaterials->setCurrentIndex(soft->cbSMaterials->findText(name, Qt::MatchExactly));
 }
+
+bool TfrmProjectMaterials::descriptionTextsLoaded() const { return soft->textsLoaded; }
 
 void TfrmProjectMaterials::cbExpExistsClick() { soft->expirySwitched(); }
 

@@ -76,7 +76,7 @@ std::function<int(QDialog *)> typeInto(const QList<std::pair<const char *, QStri
             qv::test::paste(edit, text);
         }
         w->setResult(0);
-        QTest::mouseClick(w->btnProjectInfoSave, Qt::LeftButton);
+        qv::test::clickButton(w, "btnProjectInfoSave");
         return w->result();
     };
 }

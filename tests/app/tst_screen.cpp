@@ -341,7 +341,9 @@ private Q_SLOTS:
         qv::projects::TfrmProjectMaterials *editor = m_program->windows.frmProjectMaterials;
         editor->show();
         QVERIFY(framed(editor));
-        QTabBar *bar = editor->pcMaterials->tabBar();
+        auto *tabs = editor->findChild<QTabWidget *>(QStringLiteral("pcMaterials"));
+        QVERIFY(tabs);
+        QTabBar *bar = tabs->tabBar();
         const int room = QApplication::style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         for (int i = 0; i < bar->count(); ++i) {
             const QString caption = bar->tabText(i);

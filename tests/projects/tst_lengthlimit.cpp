@@ -3,6 +3,7 @@
 // editor's counters and keyword copy.
 #include "bench.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "projects/lengthlimit.h"
 #include "projects/materialsql.h"
 #include "projects/tfrmprojectmaterials.h"
@@ -20,6 +21,18 @@
 using namespace qv;
 using namespace qv::projects;
 using qv::test::Bench;
+using qv::test::named;
+
+namespace {
+// A turn of the mouse wheel over the widget: a positive delta turns it away
+// from the user.
+void turnWheel(QWidget *w, int delta)
+{
+    QWheelEvent wheel(QPointF(10, 10), w->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &wheel);
+}
+} // namespace
 
 class TestLengthLimit : public QObject {
     Q_OBJECT
@@ -198,41 +211,46 @@ private Q_SLOTS:
         Bench b(false);
         TfrmProjectMaterials &e = *b.editor;
         QVERIFY(!e.MaterialChanged);
-        QVERIFY(e.lbTitle50_2->text().isEmpty());
+        QVERIFY(named<QLabel>(&e, "lbTitle50_2")->text().isEmpty());
         // A loaded title over its limit shows a negative remainder.
         SiteDescription d;
         d.title50 = QString(53, QLatin1Char('T'));
         d.description100 = QStringLiteral("line1\r\nline2");
         e.setSiteFields(d);
-        QCOMPARE(e.lbTitle50_2->text(), QStringLiteral("Осталось символов:-3"));
-        QCOMPARE(e.edtTitle50_2->text().size(), 53);
-        QCOMPARE(e.lbDescription100_2->text(), QStringLiteral("Осталось символов:88"));
+        QCOMPARE(named<QLabel>(&e, "lbTitle50_2")->text(), QStringLiteral("Осталось символов:-3"));
+        QCOMPARE(named<QLineEdit>(&e, "edtTitle50_2")->text().size(), 53);
+        QCOMPARE(named<QLabel>(&e, "lbDescription100_2")->text(), QStringLiteral("Осталось символов:88"));
         QVERIFY(e.MaterialChanged);
         // Deleting works on the over-long title; typing does not add to it.
-        e.edtTitle50_2->setCursorPosition(53);
-        QTest::keyClicks(e.edtTitle50_2, QStringLiteral("x"));
-        QCOMPARE(e.lbTitle50_2->text(), QStringLiteral("Осталось символов:-3"));
-        QTest::keyClick(e.edtTitle50_2, Qt::Key_Backspace);
-        QCOMPARE(e.lbTitle50_2->text(), QStringLiteral("Осталось символов:-2"));
+        named<QLineEdit>(&e, "edtTitle50_2")->setCursorPosition(53);
+        QTest::keyClicks(named<QLineEdit>(&e, "edtTitle50_2"), QStringLiteral("x"));
+        QCOMPARE(named<QLabel>(&e, "lbTitle50_2")->text(), QStringLiteral("Осталось символов:-3"));
+        QTest::keyClick(named<QLineEdit>(&e, "edtTitle50_2"), Qt::Key_Backspace);
+        QCOMPARE(named<QLabel>(&e, "lbTitle50_2")->text(), QStringLiteral("Осталось символов:-2"));
 
         // The keyword copy: 120 characters into each limited keyword field.
         const QString keywords(120, QLatin1Char('k'));
-        QTest::keyClicks(e.memKeywords_2, keywords);
-        QCOMPARE(e.memKeywords100_2->storedText(), keywords);
-        QCOMPARE(e.memKeywords250_2->storedText(), keywords);
-        QCOMPARE(e.memKeywords500_2->storedText(), keywords);
-        QCOMPARE(e.lbKeywords100_2->text(), QStringLiteral("Введено символов:120"));
-        QCOMPARE(e.lbKeywords500_2->text(), QStringLiteral("Введено символов:120"));
+        QTest::keyClicks(named<MaterialMemo>(&e, "memKeywords_2"), keywords);
+        QCOMPARE(named<MaterialMemo>(&e, "memKeywords100_2")->storedText(), keywords);
+        QCOMPARE(named<MaterialMemo>(&e, "memKeywords250_2")->storedText(), keywords);
+        QCOMPARE(named<MaterialMemo>(&e, "memKeywords500_2")->storedText(), keywords);
+        QCOMPARE(named<QLabel>(&e, "lbKeywords100_2")->text(), QStringLiteral("Введено символов:120"));
+        QCOMPARE(named<QLabel>(&e, "lbKeywords500_2")->text(), QStringLiteral("Введено символов:120"));
         // A line break counts two in the copies as well.
-        QTest::keyClick(e.memKeywords_2, Qt::Key_Return);
-        QCOMPARE(e.lbKeywords250_2->text(), QStringLiteral("Введено символов:122"));
+        QTest::keyClick(named<MaterialMemo>(&e, "memKeywords_2"), Qt::Key_Return);
+        QCOMPARE(named<QLabel>(&e, "lbKeywords250_2")->text(), QStringLiteral("Введено символов:122"));
         // Clearing a limited keyword field.
-        e.memKeywords250_2->clear();
-        QCOMPARE(e.lbKeywords250_2->text(), QStringLiteral("Введено символов:0"));
-        // An equal copy changes nothing and runs no counter.
-        e.lbKeywords500_2->setText(QStringLiteral("marker"));
-        e.memKeywords_2Change();
-        QCOMPARE(e.lbKeywords500_2->text(), QStringLiteral("marker"));
+        named<MaterialMemo>(&e, "memKeywords250_2")->clear();
+        QCOMPARE(named<QLabel>(&e, "lbKeywords250_2")->text(), QStringLiteral("Введено символов:0"));
+        // An equal copy changes nothing and runs no counter: the keywords
+        // copied and pasted over themselves.
+        named<QLabel>(&e, "lbKeywords500_2")->setText(QStringLiteral("marker"));
+        QTest::keyClick(named<MaterialMemo>(&e, "memKeywords_2"), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(named<MaterialMemo>(&e, "memKeywords_2"), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(named<MaterialMemo>(&e, "memKeywords_2"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(named<QLabel>(&e, "lbKeywords500_2")->text(), QStringLiteral("marker"));
+        // The copy ran: the field cleared before holds the keywords again.
+        QCOMPARE(named<QLabel>(&e, "lbKeywords250_2")->text(), QStringLiteral("Введено символов:122"));
     }
 
     void wheelStepsAndSizeButton()
@@ -240,44 +258,41 @@ private Q_SLOTS:
         Bench b(false);
         TfrmProjectMaterials &e = *b.editor;
         e.show();
-        QScrollBar *bar = e.ScrollBox1->verticalScrollBar();
+        QScrollArea *page = named<QScrollArea>(&e, "ScrollBox1");
+        QScrollBar *bar = page->verticalScrollBar();
         QVERIFY(bar->maximum() > 40);
-        e.ScrollBox1MouseWheel(120);
+        // The wheel over the page moves it by its fixed step.
+        turnWheel(page->viewport(), 120);
         QCOMPARE(bar->value(), 0);
-        e.ScrollBox1MouseWheel(-120);
-        e.ScrollBox1MouseWheel(-120);
+        turnWheel(page->viewport(), -120);
+        turnWheel(page->viewport(), -120);
         QCOMPARE(bar->value(), 40);
-        e.ScrollBox1MouseWheel(120);
+        turnWheel(page->viewport(), 120);
         QCOMPARE(bar->value(), 20);
-        // A real wheel event over the page moves by the same step.
-        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(e.ScrollBox1->viewport(), &wheel);
+        turnWheel(page->viewport(), -120);
         QCOMPARE(bar->value(), 40);
         e.scrollToTop();
         QCOMPARE(bar->value(), 0);
 
         // "Size(bytes)": the chosen file's size; a cancelled dialog keeps the value.
         qv::test::ScriptedPrompt p;
-        QLineEdit size;
-        e.edtBSize1 = &size;
+        QLineEdit *size = named<QLineEdit>(&e, "edtBSize1");
         QTemporaryFile file;
         QVERIFY(file.open());
         file.write(QByteArray(1234, 'x'));
         file.flush();
         p.fileNames = {file.fileName(), QString()};
-        e.Button3Click();
-        QCOMPARE(size.text(), QStringLiteral("1234"));
-        e.Button3Click();
-        QCOMPARE(size.text(), QStringLiteral("1234"));
+        qv::test::clickButton(&e, "Button3");
+        QCOMPARE(size->text(), QStringLiteral("1234"));
+        qv::test::clickButton(&e, "Button3");
+        QCOMPARE(size->text(), QStringLiteral("1234"));
         QVERIFY(!e.MaterialChanged);
         // A file that cannot be read is reported and changes nothing.
         p.fileNames = {QStringLiteral("/nonexistent/file.bin")};
-        e.Button3Click();
-        QCOMPARE(size.text(), QStringLiteral("1234"));
+        qv::test::clickButton(&e, "Button3");
+        QCOMPARE(size->text(), QStringLiteral("1234"));
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Cannot open file \"/nonexistent/file.bin\"")));
-        e.edtBSize1 = nullptr;
     }
 };
 

@@ -9,6 +9,7 @@
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,8 +25,12 @@
 using namespace qv;
 using namespace qv::projects;
 using qv::test::Bench;
+using qv::test::chooseInDropDown;
+using qv::test::clickButton;
 using qv::test::comboItems;
 using qv::test::menuKeys;
+using qv::test::named;
+using qv::test::openAndShutDropDown;
 using qv::test::ScriptedPrompt;
 using qv::test::SecondCopy;
 using qv::test::TestDb;
@@ -61,6 +66,25 @@ private:
     Bench &b() { return *m_bench; }
     TfrmProjectMaterials &ed() { return *m_bench->editor; }
     QString one(const QString &sql) { return db().scalar(sql); }
+    // The editor's widgets, by their names.
+    template <class T>
+    T *widget(const char *name)
+    {
+        return named<T>(&ed(), name);
+    }
+    MaterialLineEdit *line(const char *name) { return widget<MaterialLineEdit>(name); }
+    MaterialMemo *memo(const char *name) { return widget<MaterialMemo>(name); }
+    MaterialList *list(const char *name) { return widget<MaterialList>(name); }
+    QTabWidget *tabs() { return widget<QTabWidget>("pcMaterials"); }
+    void click(const char *button) { clickButton(&ed(), button); }
+    void showTab(int tab) { qv::test::clickTab(&ed(), "pcMaterials", tab); }
+    // The entry the list shows, chosen again in its drop-down; false when
+    // the list stayed shut.
+    bool chooseShown(const char *name)
+    {
+        MaterialList *l = list(name);
+        return chooseInDropDown(l, l->currentIndex());
+    }
 
 private Q_SLOTS:
     void init()
@@ -91,9 +115,9 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         b().main->materials->N2Click();
-        QCOMPARE(ed().pcMaterials->currentIndex(), 1);
-        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("исходный"));
-        const int id = ed().cbCMaterials->currentData().toInt();
+        QCOMPARE(tabs()->currentIndex(), 1);
+        QCOMPARE(line("edtTitle_2")->text(), QStringLiteral("исходный"));
+        const int id = list("cbCMaterials")->currentData().toInt();
         QCOMPARE(b().ctx.CurrentMaterialId, id);
         QVERIFY(!ed().MaterialChanged);
 
@@ -123,33 +147,33 @@ private Q_SLOTS:
         d.keywords100 = QStringLiteral("k100");
         // The unlimited keywords first (they are copied into the limited
         // ones), then the limited ones of their own.
-        ed().memKeywords_2->setStoredText(d.keywords);
-        ed().memKeywords500_2->setStoredText(d.keywords500);
-        ed().memKeywords250_2->setStoredText(d.keywords250);
-        ed().memKeywords100_2->setStoredText(d.keywords100);
+        memo("memKeywords_2")->setStoredText(d.keywords);
+        memo("memKeywords500_2")->setStoredText(d.keywords500);
+        memo("memKeywords250_2")->setStoredText(d.keywords250);
+        memo("memKeywords100_2")->setStoredText(d.keywords100);
         SiteDescription rest = d;
-        ed().edtURL_2->setText(d.url);
-        ed().edtBURL_2->setText(d.burl);
-        ed().edtCategories_2->setText(d.categories);
-        ed().edtFIO_2->setText(d.fio);
-        ed().edtEMail_2->setText(d.email);
-        ed().edtOrganization_2->setText(d.company);
-        ed().edtTel_2->setText(d.tel);
-        ed().edtFAX_2->setText(d.fax);
-        ed().edtCity_2->setText(d.city);
-        ed().edtCountry_2->setText(d.country);
-        ed().edtAddress_2->setText(d.address);
-        ed().edtTitle50_2->setText(d.title50);
-        ed().edtTitle100_2->setText(d.title100);
-        ed().edtTitle200_2->setText(d.title200);
-        ed().edtTitle_2->setText(d.title);
-        ed().memDescription100_2->setStoredText(d.description100);
-        ed().memDescription250_2->setStoredText(d.description250);
-        ed().memDescription500_2->setStoredText(d.description500);
-        ed().memDescription_2->setStoredText(d.description);
+        line("edtURL_2")->setText(d.url);
+        line("edtBURL_2")->setText(d.burl);
+        line("edtCategories_2")->setText(d.categories);
+        line("edtFIO_2")->setText(d.fio);
+        line("edtEMail_2")->setText(d.email);
+        line("edtOrganization_2")->setText(d.company);
+        line("edtTel_2")->setText(d.tel);
+        line("edtFAX_2")->setText(d.fax);
+        line("edtCity_2")->setText(d.city);
+        line("edtCountry_2")->setText(d.country);
+        line("edtAddress_2")->setText(d.address);
+        line("edtTitle50_2")->setText(d.title50);
+        line("edtTitle100_2")->setText(d.title100);
+        line("edtTitle200_2")->setText(d.title200);
+        line("edtTitle_2")->setText(d.title);
+        memo("memDescription100_2")->setStoredText(d.description100);
+        memo("memDescription250_2")->setStoredText(d.description250);
+        memo("memDescription500_2")->setStoredText(d.description500);
+        memo("memDescription_2")->setStoredText(d.description);
         QVERIFY(ed().MaterialChanged);
 
-        ed().btnCMaterialSaveClick();
+        click("btnCMaterialSave");
         QVERIFY(p.messages.isEmpty());
         QVERIFY(!ed().MaterialChanged);
         const QString where = QStringLiteral(" FROM cmaterials WHERE cmaterial_id=") + QString::number(id);
@@ -181,7 +205,7 @@ private Q_SLOTS:
         // fields show the unlimited keywords (their copy runs last).
         ed().setSiteFields(SiteDescription());
         p.answers = {false}; // the emptied fields are not kept
-        ed().cbCMaterialsChange();
+        QVERIFY(chooseShown("cbCMaterials"));
         const SiteDescription shown = ed().siteFields();
         QCOMPARE(shown.url, d.url);
         QCOMPARE(shown.fio, d.fio);
@@ -199,9 +223,9 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         b().main->materials->N17Click();
-        QCOMPARE(ed().pcMaterials->currentIndex(), 2);
-        QCOMPARE(ed().edtTitle_8->text(), QStringLiteral("исходный"));
-        const int id = ed().cbFMaterials->currentData().toInt();
+        QCOMPARE(tabs()->currentIndex(), 2);
+        QCOMPARE(line("edtTitle_8")->text(), QStringLiteral("исходный"));
+        const int id = list("cbFMaterials")->currentData().toInt();
         QCOMPARE(b().ctx.CurrentMaterialId, id);
         PressRelease d;
         d.url = tricky(QStringLiteral("url"));
@@ -216,7 +240,7 @@ private Q_SLOTS:
         d.stitle = tricky(QStringLiteral("stitle"));
         d.description = lines(QStringLiteral("text"));
         ed().setPressReleaseFields(d);
-        ed().FMaterialSaveClick();
+        click("FMaterialSave");
         QVERIFY(p.messages.isEmpty());
         const QString where = QStringLiteral(" FROM fmaterials WHERE fmaterial_id=") + QString::number(id);
         QCOMPARE(db().rows(QStringLiteral("SELECT fmaterial_url, fmaterial_fio, fmaterial_email, fmaterial_company, "
@@ -230,7 +254,7 @@ private Q_SLOTS:
                  QStringList{row({QStringLiteral("Петров"), QString(), QStringLiteral("Пётр"), QStringLiteral("http://back")})});
         ed().setPressReleaseFields(PressRelease());
         p.answers = {false}; // the emptied fields are not kept
-        ed().cbFMaterialsChange();
+        QVERIFY(chooseShown("cbFMaterials"));
         const PressRelease shown = ed().pressReleaseFields();
         QCOMPARE(shown.description, d.description);
         QCOMPARE(shown.stitle, d.stitle);
@@ -243,25 +267,25 @@ private Q_SLOTS:
         const QString activeName = b().ctx.CurrentMaterialName;
         const int activeId = b().ctx.CurrentMaterialId;
         b().main->materials->N20Click();
-        QCOMPARE(ed().pcMaterials->currentIndex(), 3);
+        QCOMPARE(tabs()->currentIndex(), 3);
         QVERIFY(ed().isVisible());
         // The command shows the listed letter, loaded; the active material
         // stays what the main window chose.
         QVERIFY(ed().loaded(TfrmProjectMaterials::LetterTab).isLoaded());
-        QCOMPARE(ed().edtSubject->text(), QStringLiteral("исходный"));
+        QCOMPARE(line("edtSubject")->text(), QStringLiteral("исходный"));
         QCOMPARE(b().ctx.CurrentMaterialName, activeName);
         QCOMPARE(b().ctx.CurrentMaterialId, activeId);
         // The list's own change makes it the active one.
-        ed().cbOMaterialsChange();
-        QCOMPARE(ed().edtSubject->text(), QStringLiteral("исходный"));
+        QVERIFY(chooseShown("cbOMaterials"));
+        QCOMPARE(line("edtSubject")->text(), QStringLiteral("исходный"));
         QCOMPARE(b().ctx.CurrentMaterialName, QStringLiteral("Основное письмо"));
-        const int id = ed().cbOMaterials->currentData().toInt();
+        const int id = list("cbOMaterials")->currentData().toInt();
         QCOMPARE(b().ctx.CurrentMaterialId, id);
         const QString subject = tricky(QStringLiteral("тема"));
         const QString body = lines(QStringLiteral("Здравствуйте!"));
-        ed().edtSubject->setText(subject);
-        ed().memBody->setStoredText(body);
-        ed().btnMessageSaveClick();
+        line("edtSubject")->setText(subject);
+        memo("memBody")->setStoredText(body);
+        click("btnMessageSave");
         QCOMPARE(db().rows(QStringLiteral("SELECT omaterial_subject, omaterial_body_text FROM omaterials WHERE "
                                           "omaterial_id=")
                            + QString::number(id)),
@@ -271,17 +295,17 @@ private Q_SLOTS:
             QStringLiteral("исходный"));
         // A body typed in the editor is stored with CR LF; a body stored with
         // bare line feeds keeps them through load and save.
-        ed().memBody->clear();
-        QTest::keyClicks(ed().memBody, QStringLiteral("one"));
-        QTest::keyClick(ed().memBody, Qt::Key_Return);
-        ed().memBody->insertPlainText(QStringLiteral("два"));
-        ed().btnMessageSaveClick();
+        memo("memBody")->clear();
+        QTest::keyClicks(memo("memBody"), QStringLiteral("one"));
+        QTest::keyClick(memo("memBody"), Qt::Key_Return);
+        memo("memBody")->insertPlainText(QStringLiteral("два"));
+        click("btnMessageSave");
         QCOMPARE(one(QStringLiteral("SELECT HEX(omaterial_body_text) FROM omaterials WHERE omaterial_id=") + QString::number(id)),
                  QString::fromLatin1(QStringLiteral("one\r\nдва").toUtf8().toHex().toUpper()));
         QVERIFY(db().exec(QStringLiteral("UPDATE omaterials SET omaterial_body_text='a\\nb' WHERE omaterial_id=")
                           + QString::number(id)));
-        ed().cbOMaterialsChange();
-        ed().btnMessageSaveClick();
+        QVERIFY(chooseShown("cbOMaterials"));
+        click("btnMessageSave");
         QCOMPARE(one(QStringLiteral("SELECT HEX(omaterial_body_text) FROM omaterials WHERE omaterial_id=") + QString::number(id)),
                  QStringLiteral("610A62"));
     }
@@ -295,7 +319,7 @@ private Q_SLOTS:
         // A site description: seeded from the project, in the fill menu raw.
         const QString name = QStringLiteral("Описание \"Б\" & 'в' \\");
         p.inputs = {name};
-        ed().btnCMaterialNewClick();
+        click("btnCMaterialNew");
         QCOMPARE(p.inputCaptions, QStringList{QStringLiteral("Создание нового описания")});
         const QString id = one(QStringLiteral("SELECT cmaterial_id FROM cmaterials WHERE cmaterial_name=")
                                + QStringLiteral("'Описание \"Б\" & \\'в\\' \\\\'"));
@@ -307,16 +331,16 @@ private Q_SLOTS:
                                   QStringLiteral("Адрес 1"), QStringLiteral("http://a.ru")})});
         QCOMPARE(menuKeys(b().main->pmFill).constLast(), name);
         QCOMPARE(b().main->pmFill->actions().constLast()->text(), QStringLiteral("Описание \"Б\" && 'в' \\"));
-        QCOMPARE(ed().cbCMaterials->currentText(), name);
+        QCOMPARE(list("cbCMaterials")->currentText(), name);
         QCOMPARE(QString::number(b().ctx.CurrentMaterialId), id);
-        QCOMPARE(ed().edtOrganization_2->text(), QStringLiteral("ООО \"Кавычки\" \\"));
+        QCOMPARE(line("edtOrganization_2")->text(), QStringLiteral("ООО \"Кавычки\" \\"));
         QVERIFY(!ed().MaterialChanged);
 
         // The same name again, a cancel and an empty name write nothing.
         p.inputs = {name, std::nullopt, QString()};
-        ed().btnCMaterialNewClick();
-        ed().btnCMaterialNewClick();
-        ed().btnCMaterialNewClick();
+        click("btnCMaterialNew");
+        click("btnCMaterialNew");
+        click("btnCMaterialNew");
         QCOMPARE(p.messages,
                  QStringList{QStringLiteral("Такое описание для данного проекта есть, нужно придумать другое описание!")});
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials")), QStringLiteral("3"));
@@ -325,29 +349,29 @@ private Q_SLOTS:
         const QString activeBefore = b().main->cbFMaterials->currentText();
         p.messages.clear();
         p.inputs = {QStringLiteral("Новый пресс"), QStringLiteral("основной ПРЕСС-релиз")};
-        ed().btnFMaterialNewClick();
+        click("btnFMaterialNew");
         QCOMPARE(comboItems(b().main->cbFMaterials),
                  (QStringList{QStringLiteral("Основной пресс-релиз"), QStringLiteral("Новый пресс")}));
         QCOMPARE(b().main->cbFMaterials->currentText(), activeBefore);
-        QCOMPARE(ed().cbFMaterials->currentText(), QStringLiteral("Новый пресс"));
-        QCOMPARE(ed().edtOrganization_8->text(), QStringLiteral("ООО \"Кавычки\" \\"));
+        QCOMPARE(list("cbFMaterials")->currentText(), QStringLiteral("Новый пресс"));
+        QCOMPARE(line("edtOrganization_8")->text(), QStringLiteral("ООО \"Кавычки\" \\"));
         QCOMPARE(one(QStringLiteral("SELECT fmaterial_burl FROM fmaterials WHERE fmaterial_name='Новый пресс'")),
                  QStringLiteral("http://обратно"));
-        ed().btnFMaterialNewClick();
+        click("btnFMaterialNew");
         QCOMPARE(p.messages,
                  QStringList{QStringLiteral("Объявление с таким названием уже существует! Придумайте другое название")});
 
         // A letter becomes the active one of the main window too.
         p.messages.clear();
         p.inputs = {QStringLiteral("Письмо \\ 2"), QStringLiteral("Письмо \\ 2")};
-        ed().btnOMaterialNewClick();
+        click("btnOMaterialNew");
         const QString letterId = one(QStringLiteral("SELECT omaterial_id FROM omaterials WHERE omaterial_name='Письмо \\\\ 2'"));
         QCOMPARE(b().main->cbOMaterials->currentText(), QStringLiteral("Письмо \\ 2"));
-        QCOMPARE(ed().cbOMaterials->currentText(), QStringLiteral("Письмо \\ 2"));
+        QCOMPARE(list("cbOMaterials")->currentText(), QStringLiteral("Письмо \\ 2"));
         QCOMPARE(QString::number(b().ctx.CurrentMaterialId), letterId);
         QCOMPARE(b().ctx.CurrentMaterialName, QStringLiteral("Письмо \\ 2"));
-        QVERIFY(ed().edtSubject->text().isEmpty());
-        ed().btnOMaterialNewClick();
+        QVERIFY(line("edtSubject")->text().isEmpty());
+        click("btnOMaterialNew");
         QCOMPARE(p.messages,
                  QStringList{QStringLiteral("Такое письмо для данного проекта есть, нужно придумать другое описание!")});
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM omaterials")), QStringLiteral("3"));
@@ -357,13 +381,13 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         b().main->materials->N2Click();
-        const int original = ed().cbCMaterials->currentData().toInt();
-        ed().edtTitle_2->setText(QStringLiteral("заголовок копии"));
-        ed().memDescription_2->setStoredText(lines(QStringLiteral("описание")));
-        ed().edtFIO_2->setText(QStringLiteral("Сидоров Сидор Сидорович"));
+        const int original = list("cbCMaterials")->currentData().toInt();
+        line("edtTitle_2")->setText(QStringLiteral("заголовок копии"));
+        memo("memDescription_2")->setStoredText(lines(QStringLiteral("описание")));
+        line("edtFIO_2")->setText(QStringLiteral("Сидоров Сидор Сидорович"));
         const int materialId = b().ctx.CurrentMaterialId;
         p.inputs = {QStringLiteral("Копия \"1\"")};
-        ed().btnCmaterialCopyClick();
+        click("btnCmaterialCopy");
         const QString copyId = one(QStringLiteral("SELECT cmaterial_id FROM cmaterials WHERE cmaterial_name='Копия \"1\"'"));
         QCOMPARE(db().rows(QStringLiteral("SELECT cmaterial_project_id, cmaterial_title, cmaterial_description, "
                                           "cmaterial_o FROM cmaterials WHERE cmaterial_id=")
@@ -371,44 +395,44 @@ private Q_SLOTS:
                  QStringList{row({QString::number(m_a), QStringLiteral("заголовок копии"), lines(QStringLiteral("описание")),
                                   QStringLiteral("Сидорович")})});
         // Shown, not loaded: the fields, the flag and the active id stay.
-        QCOMPARE(ed().cbCMaterials->currentText(), QStringLiteral("Копия \"1\""));
+        QCOMPARE(list("cbCMaterials")->currentText(), QStringLiteral("Копия \"1\""));
         QVERIFY(ed().MaterialChanged);
         QCOMPARE(b().ctx.CurrentMaterialId, materialId);
         QCOMPARE(menuKeys(b().main->pmFill).constLast(), QStringLiteral("Копия \"1\""));
         // A later save writes to the copy.
-        ed().edtTitle_2->setText(QStringLiteral("изменено"));
-        ed().btnCMaterialSaveClick();
+        line("edtTitle_2")->setText(QStringLiteral("изменено"));
+        click("btnCMaterialSave");
         QCOMPARE(one(QStringLiteral("SELECT cmaterial_title FROM cmaterials WHERE cmaterial_id=") + copyId),
                  QStringLiteral("изменено"));
         QCOMPARE(one(QStringLiteral("SELECT cmaterial_title FROM cmaterials WHERE cmaterial_id=") + QString::number(original)),
                  QStringLiteral("исходный"));
         p.inputs = {QStringLiteral("копия \"1\"")};
-        ed().btnCmaterialCopyClick();
+        click("btnCmaterialCopy");
         QCOMPARE(p.messages,
                  QStringList{QStringLiteral("Такое описание для данного проекта есть, нужно придумать другое описание!")});
 
         // A press release copy, into both lists.
         p.messages.clear();
         b().main->materials->N17Click();
-        ed().edtTitle_8->setText(QStringLiteral("тема копии"));
-        ed().edtFIO_8->setText(QStringLiteral("Один Два"));
+        line("edtTitle_8")->setText(QStringLiteral("тема копии"));
+        line("edtFIO_8")->setText(QStringLiteral("Один Два"));
         p.inputs = {QStringLiteral("Копия пресс-релиза"), QStringLiteral("Копия пресс-релиза")};
-        ed().btnFMaterialCopyClick();
+        click("btnFMaterialCopy");
         QCOMPARE(p.inputCaptions.constLast(), QStringLiteral("Создание копии пресс-релиза"));
         QCOMPARE(db().rows(QStringLiteral("SELECT fmaterial_title, fmaterial_f, fmaterial_o, fmaterial_burl FROM "
                                           "fmaterials WHERE fmaterial_name='Копия пресс-релиза'")),
                  QStringList{row({QStringLiteral("тема копии"), QStringLiteral("Один"), QStringLiteral("Два"), QString()})});
         QVERIFY(comboItems(b().main->cbFMaterials).contains(QStringLiteral("Копия пресс-релиза")));
-        QCOMPARE(ed().cbFMaterials->currentText(), QStringLiteral("Копия пресс-релиза"));
-        ed().btnFMaterialCopyClick();
+        QCOMPARE(list("cbFMaterials")->currentText(), QStringLiteral("Копия пресс-релиза"));
+        click("btnFMaterialCopy");
         QCOMPARE(p.messages, QStringList{QStringLiteral("Пресс-релиз с таким названием в данном проекте уже "
                                                         "существует, нужно придумать другое описание!")});
         // A copy that fails leaves no row behind.
         QVERIFY(db().exec(QStringLiteral("ALTER TABLE fmaterials MODIFY fmaterial_title VARCHAR(10) NOT NULL DEFAULT ''")));
-        ed().edtTitle_8->setText(QStringLiteral("слишком длинная тема"));
+        line("edtTitle_8")->setText(QStringLiteral("слишком длинная тема"));
         p.messages.clear();
         p.inputs = {QStringLiteral("Не выйдет")};
-        ed().btnFMaterialCopyClick();
+        click("btnFMaterialCopy");
         QCOMPARE(p.messages.size(), 1);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials WHERE fmaterial_name='Не выйдет'")), QStringLiteral("0"));
     }
@@ -417,55 +441,56 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         // The letter is loaded but never edited; its row changes meanwhile.
-        ed().cbOMaterialsChange();
+        ed().showEditor();
+        showTab(TfrmProjectMaterials::LetterTab);
         QVERIFY(db().exec(QStringLiteral("UPDATE omaterials SET omaterial_subject='извне' WHERE omaterial_project_id=")
                           + QString::number(m_a)));
         b().main->materials->N2Click();
         const QString cWhere = QStringLiteral(" FROM cmaterials WHERE cmaterial_project_id=") + QString::number(m_a);
         // A tab change with pending edits asks; No drops them and loads.
-        ed().edtTitle_2->setText(QStringLiteral("не сохранять"));
+        line("edtTitle_2")->setText(QStringLiteral("не сохранять"));
         p.answers = {false};
-        ed().pcMaterials->setCurrentIndex(2);
+        showTab(2);
         QCOMPARE(p.questions, QStringList{kSavePrompt});
         QCOMPARE(one(QStringLiteral("SELECT cmaterial_title") + cWhere), QStringLiteral("исходный"));
-        QCOMPARE(ed().edtTitle_8->text(), QStringLiteral("исходный"));
+        QCOMPARE(line("edtTitle_8")->text(), QStringLiteral("исходный"));
         QVERIFY(!ed().MaterialChanged);
         // Back on tab 1 the stored text shows again, without a question.
-        ed().pcMaterials->setCurrentIndex(1);
+        showTab(1);
         QCOMPARE(p.questions.size(), 1);
-        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("исходный"));
+        QCOMPARE(line("edtTitle_2")->text(), QStringLiteral("исходный"));
 
         // Yes saves the edited tabs into their rows.
-        ed().edtTitle_2->setText(QStringLiteral("сохранить"));
+        line("edtTitle_2")->setText(QStringLiteral("сохранить"));
         p.answers = {true};
-        ed().pcMaterials->setCurrentIndex(3);
+        showTab(3);
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(one(QStringLiteral("SELECT cmaterial_title") + cWhere), QStringLiteral("сохранить"));
         // The letters' tab held no edits: its row is not written.
         QCOMPARE(
             one(QStringLiteral("SELECT omaterial_subject FROM omaterials WHERE omaterial_project_id=") + QString::number(m_a)),
             QStringLiteral("извне"));
-        QCOMPARE(ed().edtSubject->text(), QStringLiteral("извне"));
+        QCOMPARE(line("edtSubject")->text(), QStringLiteral("извне"));
 
         // Opening a list with pending edits: No keeps them on screen, flag cleared.
-        ed().edtSubject->setText(QStringLiteral("тема правка"));
+        line("edtSubject")->setText(QStringLiteral("тема правка"));
         p.answers = {false};
-        ed().cbOMaterialsDropDown();
-        QCOMPARE(ed().edtSubject->text(), QStringLiteral("тема правка"));
+        QVERIFY(openAndShutDropDown(list("cbOMaterials")));
+        QCOMPARE(line("edtSubject")->text(), QStringLiteral("тема правка"));
         QVERIFY(!ed().MaterialChanged);
-        ed().cbOMaterialsDropDown();
+        QVERIFY(openAndShutDropDown(list("cbOMaterials")));
         QCOMPARE(p.questions.size(), 3);
         // Yes saves that tab only.
-        ed().edtSubject->setText(QStringLiteral("тема сохранена"));
+        line("edtSubject")->setText(QStringLiteral("тема сохранена"));
         p.answers = {true};
-        ed().cbOMaterialsDropDown();
+        QVERIFY(openAndShutDropDown(list("cbOMaterials")));
         QCOMPARE(
             one(QStringLiteral("SELECT omaterial_subject FROM omaterials WHERE omaterial_project_id=") + QString::number(m_a)),
             QStringLiteral("тема сохранена"));
 
         // Closing asks once, and the window hides.
         ed().show();
-        ed().edtSubject->setText(QStringLiteral("при закрытии"));
+        line("edtSubject")->setText(QStringLiteral("при закрытии"));
         p.answers = {true};
         ed().close();
         QVERIFY(!ed().isVisible());
@@ -482,7 +507,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         b().main->materials->N17Click();
-        ed().edtTitle_8->setText(QStringLiteral("правка проекта А"));
+        line("edtTitle_8")->setText(QStringLiteral("правка проекта А"));
         // Another project is chosen with the edit pending: asked first, saved
         // into project A's row.
         p.answers = {true};
@@ -499,30 +524,30 @@ private Q_SLOTS:
         // The editor, open, now shows project Б's press release: a save
         // writes into Б's row.
         QCOMPARE(ed().loaded(TfrmProjectMaterials::ForumTab).projectId, m_b);
-        QCOMPARE(ed().edtTitle_8->text(), QStringLiteral("исходный"));
-        ed().edtTitle_8->setText(QStringLiteral("правка проекта Б"));
-        ed().FMaterialSaveClick();
+        QCOMPARE(line("edtTitle_8")->text(), QStringLiteral("исходный"));
+        line("edtTitle_8")->setText(QStringLiteral("правка проекта Б"));
+        click("FMaterialSave");
         QCOMPARE(titles(), QStringLiteral("правка проекта А|правка проекта Б"));
         // Edits of a tab that holds no row of project Б are written nowhere:
         // the tab shows them as they are; the list's entry asks, a "Да" says
         // there is no row to save into and keeps them, a "Нет" loads the entry.
-        ed().edtTitle_2->setText(QStringLiteral("и это ничьё"));
-        ed().pcMaterials->setCurrentIndex(1);
+        line("edtTitle_2")->setText(QStringLiteral("и это ничьё"));
+        showTab(1);
         QCOMPARE(p.questions.size(), 1);
-        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("и это ничьё"));
+        QCOMPARE(line("edtTitle_2")->text(), QStringLiteral("и это ничьё"));
         p.answers = {true};
-        ed().cbCMaterialsChange();
+        chooseShown("cbCMaterials");
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Материал не сохранён")));
-        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("и это ничьё"));
+        QCOMPARE(line("edtTitle_2")->text(), QStringLiteral("и это ничьё"));
         p.answers = {false};
-        ed().cbCMaterialsChange();
+        QVERIFY(chooseShown("cbCMaterials"));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials WHERE cmaterial_title='и это ничьё'")), QStringLiteral("0"));
         // Now tab 1 shows project Б's description.
         QCOMPARE(ed().loaded(TfrmProjectMaterials::SiteTab).projectId, m_b);
         // A project change with No writes nothing.
-        ed().edtTitle_2->setText(QStringLiteral("отказ"));
+        line("edtTitle_2")->setText(QStringLiteral("отказ"));
         p.answers = {false};
         b().choose(m_a);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials WHERE cmaterial_title='отказ'")), QStringLiteral("0"));
@@ -532,19 +557,19 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         b().main->materials->N2Click();
-        ed().edtTitle_2->setText(QStringLiteral("не сохранится"));
+        line("edtTitle_2")->setText(QStringLiteral("не сохранится"));
         QVERIFY(db().exec(QStringLiteral("RENAME TABLE cmaterials TO cmaterials_away")));
-        ed().btnCMaterialSaveClick();
+        click("btnCMaterialSave");
         QCOMPARE(p.messages.size(), 1);
         // The first statement that reaches the missing table is the check of the loaded row.
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Ошибка в запросе:SELECT ")));
         QVERIFY(p.messages[0].contains(QStringLiteral(" FROM cmaterials WHERE cmaterial_id=")));
         QVERIFY(ed().MaterialChanged);
-        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("не сохранится"));
+        QCOMPARE(line("edtTitle_2")->text(), QStringLiteral("не сохранится"));
         // The prompt offers it again; once the table is back the save goes through.
         QVERIFY(db().exec(QStringLiteral("RENAME TABLE cmaterials_away TO cmaterials")));
         p.answers = {true};
-        ed().pcMaterials->setCurrentIndex(3);
+        showTab(3);
         QCOMPARE(p.questions, QStringList{kSavePrompt});
         QCOMPARE(one(QStringLiteral("SELECT cmaterial_title FROM cmaterials WHERE cmaterial_project_id=") + QString::number(m_a)),
                  QStringLiteral("не сохранится"));
@@ -559,13 +584,13 @@ private Q_SLOTS:
         ed().forgetProject();
         QVERIFY(!ed().loaded(TfrmProjectMaterials::ForumTab).isLoaded());
         const QString before = db().rows(QStringLiteral("SELECT fmaterial_title FROM fmaterials")).join(QLatin1Char(';'));
-        ed().edtTitle_8->setText(QStringLiteral("напечатано"));
+        line("edtTitle_8")->setText(QStringLiteral("напечатано"));
         QVERIFY(ed().MaterialChanged);
-        ed().FMaterialSaveClick();
+        click("FMaterialSave");
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Материал не сохранён")));
         QVERIFY(ed().MaterialChanged);
-        QCOMPARE(ed().edtTitle_8->text(), QStringLiteral("напечатано"));
+        QCOMPARE(line("edtTitle_8")->text(), QStringLiteral("напечатано"));
         QCOMPARE(db().rows(QStringLiteral("SELECT fmaterial_title FROM fmaterials")).join(QLatin1Char(';')), before);
     }
 
@@ -582,8 +607,8 @@ private Q_SLOTS:
         QCOMPARE(b().ctx.CurrentProjectId, 0);
         QCOMPARE(b().main->cbFMaterials->count(), 0);
         QCOMPARE(b().main->cbOMaterials->count(), 0);
-        QCOMPARE(ed().cbCMaterials->count(), 0);
-        QCOMPARE(ed().cbFMaterials->count(), 0);
+        QCOMPARE(list("cbCMaterials")->count(), 0);
+        QCOMPARE(list("cbFMaterials")->count(), 0);
     }
 
     // At the window's fixed width every caption, list and button of the tab
@@ -593,9 +618,9 @@ private Q_SLOTS:
         ScriptedPrompt p;
         ed().show();
         QVERIFY(ed().width() >= 700);
-        for (int tab = 0; tab < ed().pcMaterials->count(); ++tab) {
-            ed().pcMaterials->setCurrentIndex(tab);
-            QWidget *page = ed().pcMaterials->widget(tab);
+        for (int tab = 0; tab < tabs()->count(); ++tab) {
+            showTab(tab);
+            QWidget *page = tabs()->widget(tab);
             QVERIFY(QTest::qWaitForWindowExposed(&ed()));
             QCoreApplication::processEvents();
             QList<QWidget *> parts;
@@ -640,7 +665,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         ed().show();
         QVERIFY(QTest::qWaitForWindowExposed(&ed()));
-        QTabBar *bar = ed().pcMaterials->tabBar();
+        QTabBar *bar = tabs()->tabBar();
         QCOMPARE(bar->count(), 4);
         for (int i = 0; i < bar->count(); ++i) {
             const QRect tab = bar->tabRect(i);
@@ -651,16 +676,16 @@ private Q_SLOTS:
         for (QToolButton *arrow : bar->findChildren<QToolButton *>())
             QVERIFY(!arrow->isVisible());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
-        QCOMPARE(ed().pcMaterials->currentIndex(), 3);
+        QCOMPARE(tabs()->currentIndex(), 3);
         QCOMPARE(bar->tabText(3), QStringLiteral("Письма для рассылок"));
     }
 
     void helpLinks()
     {
         ScriptedPrompt p;
-        ed().Label7Click();
-        ed().Label5Click();
-        ed().Label4Click();
+        QTest::mouseClick(widget<QLabel>("Label7"), Qt::LeftButton);
+        QTest::mouseClick(widget<QLabel>("Label5"), Qt::LeftButton);
+        QTest::mouseClick(widget<QLabel>("Label4"), Qt::LeftButton);
         QCOMPARE(p.openedUrls.size(), 3);
         const QString maker = b().ctx.makerUrl().toString();
         QCOMPARE(p.openedUrls[0].toString(), maker + QStringLiteral("/index.php?board=8.0"));
@@ -680,43 +705,43 @@ private Q_SLOTS:
         b().main->materials->N2Click();
         const QString id = QString::number(ed().loaded(TfrmProjectMaterials::SiteTab).id);
         const QString where = QStringLiteral(" FROM cmaterials WHERE cmaterial_id=") + id;
-        ed().edtTitle_2->setText(QStringLiteral("наш заголовок"));
+        line("edtTitle_2")->setText(QStringLiteral("наш заголовок"));
         QVERIFY(other.exec(QStringLiteral("UPDATE cmaterials SET cmaterial_title='их заголовок', cmaterial_city='их город' "
                                           "WHERE cmaterial_id=")
                            + id));
 
         p.answers = {false};
-        QTest::mouseClick(ed().btnCMaterialSave, Qt::LeftButton);
+        click("btnCMaterialSave");
         QCOMPARE(p.questions, QStringList{QStringLiteral("Запись изменена в базе после того, как вы её открыли. Записать ваши "
                                                          "изменения поверх?\nВ другой копии программы изменены поля \"Город\", "
                                                          "\"Название сайта/объявления (без ограничений)\"; их значения в базе "
                                                          "будут заменены значениями из этого окна.")});
         QCOMPARE(db().rows(QStringLiteral("SELECT cmaterial_title, cmaterial_city") + where),
                  QStringList{QStringLiteral("их заголовок|их город")});
-        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("наш заголовок"));
+        QCOMPARE(line("edtTitle_2")->text(), QStringLiteral("наш заголовок"));
         QVERIFY(ed().MaterialChanged);
 
         p.answers = {true};
-        QTest::mouseClick(ed().btnCMaterialSave, Qt::LeftButton);
+        click("btnCMaterialSave");
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(db().rows(QStringLiteral("SELECT cmaterial_title, cmaterial_city") + where),
                  QStringList{QStringLiteral("наш заголовок|")});
         QVERIFY(!ed().MaterialChanged);
 
         // Nothing changed by anyone else since: saved without a question.
-        ed().edtTitle_2->setText(QStringLiteral("ещё раз"));
-        QTest::mouseClick(ed().btnCMaterialSave, Qt::LeftButton);
+        line("edtTitle_2")->setText(QStringLiteral("ещё раз"));
+        click("btnCMaterialSave");
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(one(QStringLiteral("SELECT cmaterial_title") + where), QStringLiteral("ещё раз"));
         QVERIFY(p.messages.isEmpty());
 
         QVERIFY(other.exec(QStringLiteral("DELETE FROM cmaterials WHERE cmaterial_id=") + id));
-        ed().edtTitle_2->setText(QStringLiteral("некуда"));
-        QTest::mouseClick(ed().btnCMaterialSave, Qt::LeftButton);
+        line("edtTitle_2")->setText(QStringLiteral("некуда"));
+        click("btnCMaterialSave");
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(p.messages, QStringList{QStringLiteral(
                                  "Запись удалена из базы после того, как вы её открыли. Ваши изменения не записаны.")});
-        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("некуда"));
+        QCOMPARE(line("edtTitle_2")->text(), QStringLiteral("некуда"));
         QVERIFY(ed().MaterialChanged);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*)") + where), QStringLiteral("0"));
     }
@@ -731,19 +756,19 @@ private Q_SLOTS:
         const QString where = QStringLiteral(" FROM cmaterials WHERE cmaterial_id=")
                               + QString::number(ed().loaded(TfrmProjectMaterials::SiteTab).id);
         const QString longText(40000, QChar(0x0436)); // 80,000 bytes
-        ed().edtTitle_2->setText(longText);
-        QTest::mouseClick(ed().btnCMaterialSave, Qt::LeftButton);
+        line("edtTitle_2")->setText(longText);
+        click("btnCMaterialSave");
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].contains(QStringLiteral("\"Название сайта/объявления (без ограничений)\""))
                      && p.messages[0].contains(QStringLiteral("65535 байт")),
                  qPrintable(p.messages[0]));
         QCOMPARE(one(QStringLiteral("SELECT cmaterial_title") + where), QStringLiteral("исходный"));
-        QCOMPARE(ed().edtTitle_2->text(), longText);
+        QCOMPARE(line("edtTitle_2")->text(), longText);
         QVERIFY(ed().MaterialChanged);
 
-        ed().edtTitle_2->setText(QStringLiteral("короткий"));
-        ed().memDescription_2->setStoredText(longText);
-        QTest::mouseClick(ed().btnCMaterialSave, Qt::LeftButton);
+        line("edtTitle_2")->setText(QStringLiteral("короткий"));
+        memo("memDescription_2")->setStoredText(longText);
+        click("btnCMaterialSave");
         QCOMPARE(p.messages.size(), 1);
         QCOMPARE(one(QStringLiteral("SELECT CHAR_LENGTH(cmaterial_description)") + where), QStringLiteral("40000"));
     }
@@ -762,12 +787,12 @@ private Q_SLOTS:
             QWidget *f = QApplication::focusWidget();
             return f && f->window() == &ed() ? f : nullptr;
         };
-        for (MaterialMemo *memo : {ed().memDescription_2, ed().memDescription250_2}) {
-            memo->setFocus();
-            const QString text = memo->toPlainText();
-            QTest::keyClick(memo, Qt::Key_Tab);
-            QCOMPARE(memo->toPlainText(), text);
-            QVERIFY2(focused() && focused() != memo, qPrintable(memo->objectName()));
+        for (MaterialMemo *field : {memo("memDescription_2"), memo("memDescription250_2")}) {
+            field->setFocus();
+            const QString text = field->toPlainText();
+            QTest::keyClick(field, Qt::Key_Tab);
+            QCOMPARE(field->toPlainText(), text);
+            QVERIFY2(focused() && focused() != field, qPrintable(field->objectName()));
         }
         QVERIFY(!ed().MaterialChanged);
 
@@ -775,21 +800,21 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i) {
             QVERIFY(focused());
             QTest::keyClick(focused(), Qt::Key_Tab, Qt::ControlModifier);
-            seen << ed().pcMaterials->currentIndex();
+            seen << tabs()->currentIndex();
         }
         QCOMPARE(seen, (QList<int>{2, 3, 0, 1}));
         seen.clear();
         for (int i = 0; i < 4; ++i) {
             QVERIFY(focused());
             QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-            seen << ed().pcMaterials->currentIndex();
+            seen << tabs()->currentIndex();
         }
         QCOMPARE(seen, (QList<int>{0, 3, 2, 1}));
         // From the last field of the last tab too.
-        ed().pcMaterials->setCurrentIndex(TfrmProjectMaterials::LetterTab);
-        ed().memBody->setFocus();
-        QTest::keyClick(ed().memBody, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(ed().pcMaterials->currentIndex(), int(TfrmProjectMaterials::SoftTab));
+        showTab(TfrmProjectMaterials::LetterTab);
+        memo("memBody")->setFocus();
+        QTest::keyClick(memo("memBody"), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs()->currentIndex(), int(TfrmProjectMaterials::SoftTab));
         QVERIFY(p.messages.isEmpty());
         QVERIFY(p.questions.isEmpty());
     }
@@ -812,18 +837,18 @@ private Q_SLOTS:
             QStringLiteral("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM cmaterials), (SELECT COUNT(*) FROM "
                            "fmaterials), (SELECT COUNT(*) FROM omaterials), (SELECT COUNT(*) FROM smaterials))");
         const QString before = one(counts);
-        const QList<std::pair<QPushButton *, QString>> buttons = {
-            {ed().btnCMaterialNew, QStringLiteral("Введите название нового описания сайта")},
-            {ed().btnCmaterialCopy, QStringLiteral("Введите название нового описания сайта")},
-            {ed().btnFMaterialNew, QStringLiteral("Введите название нового объявления")},
-            {ed().btnFMaterialCopy, QStringLiteral("Введите название копии пресс-оелиза")},
-            {ed().btnOMaterialNew, QStringLiteral("Введите название письма")},
+        const QList<std::pair<const char *, QString>> buttons = {
+            {"btnCMaterialNew", QStringLiteral("Введите название нового описания сайта")},
+            {"btnCmaterialCopy", QStringLiteral("Введите название нового описания сайта")},
+            {"btnFMaterialNew", QStringLiteral("Введите название нового объявления")},
+            {"btnFMaterialCopy", QStringLiteral("Введите название копии пресс-оелиза")},
+            {"btnOMaterialNew", QStringLiteral("Введите название письма")},
         };
         for (const auto &[button, label] : buttons) {
             p.messages.clear();
             p.inputs = {longName};
-            QTest::mouseClick(button, Qt::LeftButton);
-            QVERIFY2(p.inputs.isEmpty(), qPrintable(button->objectName()));
+            click(button);
+            QVERIFY2(p.inputs.isEmpty(), button);
             QCOMPARE(p.messages, QStringList{tooLong(label)});
             QCOMPARE(one(counts), before);
         }
@@ -835,7 +860,7 @@ private Q_SLOTS:
         QVERIFY(p.inputs.isEmpty());
         QCOMPARE(p.messages, QStringList{tooLong(QStringLiteral("Введите название новой версии"))});
         QCOMPARE(one(counts), before);
-        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("исходный"));
+        QCOMPARE(line("edtTitle_2")->text(), QStringLiteral("исходный"));
         QVERIFY(!ed().MaterialChanged);
     }
 
@@ -847,36 +872,34 @@ private Q_SLOTS:
         QVERIFY2(other.ok(), qPrintable(other.error()));
         b().main->materials->N17Click();
         const QString release = QString::number(ed().loaded(TfrmProjectMaterials::ForumTab).id);
-        ed().edtSTitle_8->setText(QStringLiteral("наш подзаголовок"));
+        line("edtSTitle_8")->setText(QStringLiteral("наш подзаголовок"));
         QVERIFY(
             other.exec(QStringLiteral("UPDATE fmaterials SET fmaterial_description='их текст' WHERE fmaterial_id=") + release));
         p.answers = {false};
-        QTest::mouseClick(ed().FMaterialSave, Qt::LeftButton);
+        click("FMaterialSave");
         QCOMPARE(p.questions, QStringList{changedMeanwhile(QStringLiteral("Текст объявления (сообщения для форума)"))});
         QCOMPARE(db().rows(QStringLiteral("SELECT fmaterial_stitle, fmaterial_description FROM fmaterials WHERE fmaterial_id=")
                            + release),
                  QStringList{QStringLiteral("|их текст")});
-        QCOMPARE(ed().edtSTitle_8->text(), QStringLiteral("наш подзаголовок"));
+        QCOMPARE(line("edtSTitle_8")->text(), QStringLiteral("наш подзаголовок"));
         QVERIFY(ed().MaterialChanged);
 
         // The letters' command leaves the press release's edits on their tab.
         b().main->materials->N20Click();
         QCOMPARE(p.questions.size(), 1);
-        const int index = ed().cbOMaterials->findText(QStringLiteral("Основное письмо"));
-        ed().cbOMaterials->setCurrentIndex(index);
-        Q_EMIT ed().cbOMaterials->activated(index);
+        QVERIFY(chooseInDropDown(list("cbOMaterials"), list("cbOMaterials")->findText(QStringLiteral("Основное письмо"))));
         const QString letter = QString::number(ed().loaded(TfrmProjectMaterials::LetterTab).id);
-        ed().edtSubject->setText(QStringLiteral("наша тема"));
+        line("edtSubject")->setText(QStringLiteral("наша тема"));
         QVERIFY(other.exec(QStringLiteral("UPDATE omaterials SET omaterial_body_text='их письмо' WHERE omaterial_id=") + letter));
         p.answers = {true};
-        QTest::mouseClick(ed().btnMessageSave, Qt::LeftButton);
+        click("btnMessageSave");
         QCOMPARE(p.questions.last(), changedMeanwhile(QStringLiteral("Текст письма (в виде текста)")));
         QCOMPARE(db().rows(QStringLiteral("SELECT omaterial_subject, omaterial_body_text FROM omaterials WHERE omaterial_id=")
                            + letter),
                  QStringList{QStringLiteral("наша тема|")});
         QVERIFY(!ed().loaded(TfrmProjectMaterials::LetterTab).edited);
         QVERIFY(ed().loaded(TfrmProjectMaterials::ForumTab).edited);
-        QCOMPARE(ed().edtSTitle_8->text(), QStringLiteral("наш подзаголовок"));
+        QCOMPARE(line("edtSTitle_8")->text(), QStringLiteral("наш подзаголовок"));
         QVERIFY(p.messages.isEmpty());
     }
 };

@@ -6,12 +6,12 @@
 #include "bench.h"
 #include "projects/materialsnavigation.h"
 #include "projects/projectchoice.h"
-#include "projects/softpage.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -71,7 +71,6 @@ private:
     TestDb &db() { return *m_db; }
     Bench &b() { return *m_bench; }
     TfrmProjectMaterials &ed() { return *m_bench->editor; }
-    SoftPage &sp() { return *m_bench->editor->soft; }
     QString one(const QString &sql) { return db().scalar(sql); }
     template <typename T>
     T *child(const char *name)
@@ -82,11 +81,7 @@ private:
         return w;
     }
     void trigger(const char *action) { b().main->findChild<QAction *>(QLatin1String(action))->trigger(); }
-    void clickTab(int index)
-    {
-        QTabBar *bar = ed().pcMaterials->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    }
+    void clickTab(int index) { qv::test::clickTab(&ed(), "pcMaterials", index); }
     // Types at the end of a field, as the user does.
     void typeInto(QWidget *field, const QString &text)
     {
@@ -336,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(storedValue(), after);
         QCOMPARE(edit->text(), after);
         QVERIFY(!ed().MaterialChanged);
-        QVERIFY(!ed().hasEdits(ed().pcMaterials->currentIndex()));
+        QVERIFY(!ed().hasEdits(child<QTabWidget>("pcMaterials")->currentIndex()));
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -362,7 +357,7 @@ private Q_SLOTS:
         const TabOf t = kTabs.value(QStringLiteral("site"));
         ScriptedPrompt p;
         trigger("N2");
-        typeInto(ed().edtTitle50_2, QStringLiteral(" typed"));
+        typeInto(child<QLineEdit>("edtTitle50_2"), QStringLiteral(" typed"));
         b().ctx.CurrentKind = core::Kind::Catalogs;
         b().ctx.CurrentMaterialName = QStringLiteral("Alpha");
 
@@ -379,11 +374,11 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(p.questions.isEmpty());
-        QVERIFY(ed().pcMaterials->currentIndex() != TfrmProjectMaterials::SiteTab);
+        QVERIFY(child<QTabWidget>("pcMaterials")->currentIndex() != TfrmProjectMaterials::SiteTab);
         // Back on the site tab, the edit is there, still pending.
         clickTab(TfrmProjectMaterials::SiteTab);
         QVERIFY(p.questions.isEmpty());
-        QCOMPARE(ed().edtTitle50_2->text(), QStringLiteral("Alpha stored typed"));
+        QCOMPARE(child<QLineEdit>("edtTitle50_2")->text(), QStringLiteral("Alpha stored typed"));
         QVERIFY(ed().MaterialChanged);
         // Closing asks once; "Да" saves it.
         ed().close();
@@ -410,7 +405,7 @@ private Q_SLOTS:
         trigger("N2");
         const QString id = QString::number(ed().loaded(TfrmProjectMaterials::SiteTab).id);
         QString typed = QStringLiteral("Alpha stored typed");
-        typeInto(ed().edtTitle50_2, QStringLiteral(" typed"));
+        typeInto(child<QLineEdit>("edtTitle50_2"), QStringLiteral(" typed"));
         // Each refusal answers the unsaved-edit question with "Да".
         QList<bool> answers{true};
         if (reason == QLatin1String("changed")) {
@@ -418,12 +413,12 @@ private Q_SLOTS:
             answers << false; // do not write over their change
         } else if (reason == QLatin1String("long")) {
             typed = QString(40000, QChar(0x0436));
-            ed().edtTitle_2->setFocus();
-            ed().edtTitle_2->setText(typed); // pasted
+            child<QLineEdit>("edtTitle_2")->setFocus();
+            child<QLineEdit>("edtTitle_2")->setText(typed); // pasted
         } else {
             QVERIFY(other.exec(QStringLiteral("DELETE FROM cmaterials WHERE cmaterial_id=") + id));
         }
-        QLineEdit *field = reason == QLatin1String("long") ? static_cast<QLineEdit *>(ed().edtTitle_2) : ed().edtTitle50_2;
+        QLineEdit *field = reason == QLatin1String("long") ? child<QLineEdit>("edtTitle_2") : child<QLineEdit>("edtTitle50_2");
 
         p.answers = answers;
         clickTab(TfrmProjectMaterials::ForumTab);
@@ -432,24 +427,24 @@ private Q_SLOTS:
         clickTab(TfrmProjectMaterials::SiteTab);
         QCOMPARE(field->text(), typed);
         QVERIFY(ed().MaterialChanged);
-        QCOMPARE(ed().cbCMaterials->currentText(), QStringLiteral("Alpha"));
+        QCOMPARE(child<QComboBox>("cbCMaterials")->currentText(), QStringLiteral("Alpha"));
 
         // The list moved by a key: the save refused again, the list back on
         // the entry the edits belong to.
         const qsizetype asked = p.questions.size();
         p.answers = answers;
-        ed().cbCMaterials->setFocus();
-        QTest::keyClick(ed().cbCMaterials, Qt::Key_Down);
+        child<QComboBox>("cbCMaterials")->setFocus();
+        QTest::keyClick(child<QComboBox>("cbCMaterials"), Qt::Key_Down);
         QCOMPARE(p.questions.size(), asked + answers.size());
-        QCOMPARE(ed().cbCMaterials->currentText(), QStringLiteral("Alpha"));
+        QCOMPARE(child<QComboBox>("cbCMaterials")->currentText(), QStringLiteral("Alpha"));
         QCOMPARE(field->text(), typed);
         QVERIFY(ed().MaterialChanged);
 
         // "Нет" drops them; the list goes on.
         p.answers = {false};
-        QTest::keyClick(ed().cbCMaterials, Qt::Key_Down);
-        QCOMPARE(ed().cbCMaterials->currentText(), QStringLiteral("Beta"));
-        QCOMPARE(ed().edtTitle50_2->text(), QStringLiteral("Beta stored"));
+        QTest::keyClick(child<QComboBox>("cbCMaterials"), Qt::Key_Down);
+        QCOMPARE(child<QComboBox>("cbCMaterials")->currentText(), QStringLiteral("Beta"));
+        QCOMPARE(child<QLineEdit>("edtTitle50_2")->text(), QStringLiteral("Beta stored"));
         QVERIFY(!ed().MaterialChanged);
     }
 
@@ -489,7 +484,7 @@ private Q_SLOTS:
         QCOMPARE(one(QStringLiteral("SELECT %1 FROM smaterials WHERE smaterial_project_id=%2").arg(column).arg(m_a)),
                  answer ? before + QStringLiteral(" typed") : before);
         QCOMPARE(b().ctx.CurrentProjectId, m_b);
-        QCOMPARE(sp().edtName1->text(), QStringLiteral("Программа Б"));
+        QCOMPARE(child<QLineEdit>("edtName1")->text(), QStringLiteral("Программа Б"));
     }
 
     // A project change whose save is refused keeps the project and the edits.
@@ -499,7 +494,7 @@ private Q_SLOTS:
         SecondCopy other(db());
         QVERIFY2(other.ok(), qPrintable(other.error()));
         trigger("N2");
-        typeInto(ed().edtTitle50_2, QStringLiteral(" typed"));
+        typeInto(child<QLineEdit>("edtTitle50_2"), QStringLiteral(" typed"));
         QVERIFY(other.exec(QStringLiteral("UPDATE cmaterials SET cmaterial_title50='theirs' WHERE cmaterial_id=")
                            + QString::number(ed().loaded(TfrmProjectMaterials::SiteTab).id)));
         p.answers = {true, false};
@@ -507,13 +502,13 @@ private Q_SLOTS:
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(b().ctx.CurrentProjectId, m_a);
         QCOMPARE(b().main->cbProjects->currentText(), QStringLiteral("Проект А"));
-        QCOMPARE(ed().edtTitle50_2->text(), QStringLiteral("Alpha stored typed"));
+        QCOMPARE(child<QLineEdit>("edtTitle50_2")->text(), QStringLiteral("Alpha stored typed"));
         QVERIFY(ed().MaterialChanged);
         // "Нет" then drops them and the project changes.
         p.answers = {false};
         b().choose(m_b);
         QCOMPARE(b().ctx.CurrentProjectId, m_b);
-        QCOMPARE(ed().edtTitle50_2->text(), QStringLiteral("Б"));
+        QCOMPARE(child<QLineEdit>("edtTitle50_2")->text(), QStringLiteral("Б"));
     }
 
     // The description language list moved by a key over edited texts whose
@@ -524,16 +519,16 @@ private Q_SLOTS:
         SecondCopy other(db());
         QVERIFY2(other.ok(), qPrintable(other.error()));
         trigger("N4");
-        QCOMPARE(sp().cmbDescLanguage1->currentText(), QStringLiteral("English"));
-        typeInto(sp().edtKeywords1, QStringLiteral(" typed"));
+        QCOMPARE(child<QComboBox>("cmbDescLanguage1")->currentText(), QStringLiteral("English"));
+        typeInto(child<QLineEdit>("edtKeywords1"), QStringLiteral(" typed"));
         QVERIFY(other.exec(QStringLiteral("UPDATE smaterials SET smaterial_Keywords_English='theirs' WHERE smaterial_id=")
                            + QString::number(ed().loaded(TfrmProjectMaterials::SoftTab).id)));
         p.answers = {true, false};
-        sp().cmbDescLanguage1->setFocus();
-        QTest::keyClick(sp().cmbDescLanguage1, Qt::Key_Down);
+        child<QComboBox>("cmbDescLanguage1")->setFocus();
+        QTest::keyClick(child<QComboBox>("cmbDescLanguage1"), Qt::Key_Down);
         QCOMPARE(p.questions.first(), kSaveDescriptions);
-        QCOMPARE(sp().edtKeywords1->text(), QStringLiteral("en kw typed"));
-        QCOMPARE(sp().cmbDescLanguage1->currentText(), QStringLiteral("English"));
+        QCOMPARE(child<QLineEdit>("edtKeywords1")->text(), QStringLiteral("en kw typed"));
+        QCOMPARE(child<QComboBox>("cmbDescLanguage1")->currentText(), QStringLiteral("English"));
         QCOMPARE(ed().CurrentDescLanguage, QStringLiteral("English"));
     }
 
@@ -543,12 +538,12 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         trigger("N17");
-        typeInto(ed().edtTitle_8, QStringLiteral(" typed"));
+        typeInto(child<QLineEdit>("edtTitle_8"), QStringLiteral(" typed"));
         QVERIFY(db().exec(QStringLiteral("RENAME TABLE fmaterials TO fmaterials_away")));
         p.answers = {true};
         QVERIFY(!b().main->close());
         QCOMPARE(p.questions, QStringList{kSavePrompt});
-        QCOMPARE(ed().edtTitle_8->text(), QStringLiteral("Alpha stored typed"));
+        QCOMPARE(child<QLineEdit>("edtTitle_8")->text(), QStringLiteral("Alpha stored typed"));
         QVERIFY(db().exec(QStringLiteral("RENAME TABLE fmaterials_away TO fmaterials")));
         p.answers = {true};
         QVERIFY(b().main->close());

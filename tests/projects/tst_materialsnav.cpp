@@ -8,6 +8,7 @@
 #include "projects/tfrmprojectmaterials_fields.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "workbench/navigator.h"
 
 #include <QAction>
@@ -23,7 +24,9 @@
 using namespace qv;
 using namespace qv::projects;
 using qv::test::Bench;
+using qv::test::chooseInDropDown;
 using qv::test::comboItems;
+using qv::test::named;
 using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
 
@@ -39,6 +42,12 @@ private:
     Bench &b() { return *m_bench; }
     TfrmProjectMaterials &ed() { return *m_bench->editor; }
     MaterialsNavigation &nav() { return *m_bench->main->materials; }
+    // The editor's widgets, by their names.
+    template <class T = QWidget>
+    T *editors(const char *name)
+    {
+        return named<T>(&ed(), name);
+    }
     QString one(const QString &sql) { return db().scalar(sql); }
 
     // Selects a node of the forums branch below its top node, as a click on
@@ -133,7 +142,8 @@ private Q_SLOTS:
         chooseActive(b().main->cbFMaterials, 1);
         // The editor loads a letter: the active press release stays.
         nav().N20Click();
-        ed().cbOMaterialsChange();
+        auto *letters = editors<QComboBox>("cbOMaterials");
+        QVERIFY(chooseInDropDown(letters, letters->currentIndex()));
         QCOMPARE(b().ctx.CurrentMaterialId, m_o1);
 
         // Only with a node below a top node.
@@ -166,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(one(QStringLiteral("SELECT fmaterial_name FROM fmaterials WHERE fmaterial_id=") + QString::number(m_o1)),
                  QStringLiteral("Пресс 1"));
         QCOMPARE(comboItems(b().main->cbFMaterials), (QStringList{QStringLiteral("Пресс 1"), name}));
-        QCOMPARE(comboItems(ed().cbFMaterials), (QStringList{QStringLiteral("Пресс 1"), name}));
+        QCOMPARE(comboItems(editors<QComboBox>("cbFMaterials")), (QStringList{QStringLiteral("Пресс 1"), name}));
         QCOMPARE(b().main->cbFMaterials->currentText(), name);
         nav().MenuItem1Click();
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials WHERE fmaterial_name='Пресс 1' AND "
@@ -204,8 +214,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         chooseActive(b().main->cbFMaterials, 1);
         nav().N17Click();
-        ed().cbFMaterials->setCurrentIndex(1);
-        ed().cbFMaterialsChange();
+        QVERIFY(chooseInDropDown(editors<QComboBox>("cbFMaterials"), 1));
         selectForumsChild();
         p.answers = {false};
         nav().MenuItem3Click();
@@ -219,7 +228,7 @@ private Q_SLOTS:
                  QStringLiteral("0"));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials")), QStringLiteral("2"));
         QCOMPARE(comboItems(b().main->cbFMaterials), QStringList{QStringLiteral("Пресс 1")});
-        QCOMPARE(comboItems(ed().cbFMaterials), QStringList{QStringLiteral("Пресс 1")});
+        QCOMPARE(comboItems(editors<QComboBox>("cbFMaterials")), QStringList{QStringLiteral("Пресс 1")});
         // The editor showed the deleted one: it holds no row now.
         QVERIFY(!ed().loaded(TfrmProjectMaterials::ForumTab).isLoaded());
         QCOMPARE(b().ctx.CurrentMaterialId, m_f1);
@@ -249,28 +258,28 @@ private Q_SLOTS:
         chooseActive(b().main->cbFMaterials, 1);
         nav().tbMaterialEditClick();
         QVERIFY(ed().isVisible());
-        QCOMPARE(ed().pcMaterials->currentIndex(), 2);
-        QCOMPARE(ed().cbFMaterials->currentText(), QStringLiteral("Пресс 2"));
-        QCOMPARE(ed().edtTitle_8->text(), QStringLiteral("тема пресс 2"));
+        QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 2);
+        QCOMPARE(editors<QComboBox>("cbFMaterials")->currentText(), QStringLiteral("Пресс 2"));
+        QCOMPARE(editors<QLineEdit>("edtTitle_8")->text(), QStringLiteral("тема пресс 2"));
 
         b().ctx.CurrentKind = core::Kind::Catalogs;
         b().ctx.CurrentMaterialName = QStringLiteral("Второе");
         nav().tbMaterialEditClick();
-        QCOMPARE(ed().pcMaterials->currentIndex(), 1);
-        QCOMPARE(ed().edtTitle_2->text(), QStringLiteral("второе описание"));
+        QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 1);
+        QCOMPARE(editors<QLineEdit>("edtTitle_2")->text(), QStringLiteral("второе описание"));
 
         // The contacts branch keeps the tab.
         b().ctx.CurrentKind = core::Kind::Contacts;
         nav().tbMaterialEditClick();
-        QCOMPARE(ed().pcMaterials->currentIndex(), 1);
+        QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 1);
 
         // New by kind: forums makes a press release, contacts nothing.
         p.inputs = {QStringLiteral("С кнопки")};
         b().ctx.CurrentKind = core::Kind::Forums;
         nav().tbMaterialNewClick();
         QCOMPARE(p.inputCaptions, QStringList{QStringLiteral("Создание нового объявления")});
-        QCOMPARE(ed().pcMaterials->currentIndex(), 2);
-        QCOMPARE(ed().cbFMaterials->currentText(), QStringLiteral("С кнопки"));
+        QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 2);
+        QCOMPARE(editors<QComboBox>("cbFMaterials")->currentText(), QStringLiteral("С кнопки"));
         b().ctx.CurrentKind = core::Kind::Contacts;
         nav().tbMaterialNewClick();
         QCOMPARE(p.inputCaptions.size(), 1);
@@ -278,20 +287,20 @@ private Q_SLOTS:
         // The contacts tool bar: the active letter, and a new letter.
         chooseActive(b().main->cbOMaterials, 1);
         nav().ToolButton1->click();
-        QCOMPARE(ed().pcMaterials->currentIndex(), 3);
-        QCOMPARE(ed().cbOMaterials->currentText(), QStringLiteral("Письмо 2"));
-        QCOMPARE(ed().edtSubject->text(), QStringLiteral("тема 2"));
+        QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 3);
+        QCOMPARE(editors<QComboBox>("cbOMaterials")->currentText(), QStringLiteral("Письмо 2"));
+        QCOMPARE(editors<QLineEdit>("edtSubject")->text(), QStringLiteral("тема 2"));
         p.inputs = {QStringLiteral("Третье письмо")};
         nav().ToolButton19->click();
         QCOMPARE(b().main->cbOMaterials->currentText(), QStringLiteral("Третье письмо"));
-        QCOMPARE(ed().cbOMaterials->currentText(), QStringLiteral("Третье письмо"));
+        QCOMPARE(editors<QComboBox>("cbOMaterials")->currentText(), QStringLiteral("Третье письмо"));
 
         // The fill menu's new description: the editor on tab 1, asked for a name.
         p.inputs = {QStringLiteral("Из меню")};
         nav().openNewSiteDescription();
-        QCOMPARE(ed().pcMaterials->currentIndex(), 1);
+        QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 1);
         QCOMPARE(p.inputCaptions.constLast(), QStringLiteral("Создание нового описания"));
-        QCOMPARE(ed().cbCMaterials->currentText(), QStringLiteral("Из меню"));
+        QCOMPARE(editors<QComboBox>("cbCMaterials")->currentText(), QStringLiteral("Из меню"));
         QCOMPARE(b().main->pmFill->actions().constLast()->data().toString(), QStringLiteral("Из меню"));
         QVERIFY(p.messages.isEmpty());
     }

@@ -4,13 +4,13 @@
 // message says what the catalogs would refuse.
 #include "bench.h"
 #include "padrules.h"
-#include "projects/softpage.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
 #include "db/query.h"
 #include "support/files.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +22,8 @@
 using namespace qv;
 using namespace qv::projects;
 using qv::test::Bench;
+using qv::test::clickButton;
+using qv::test::named;
 using qv::test::readFile;
 using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
@@ -36,8 +38,7 @@ void choose(QComboBox *combo, const QString &text)
 {
     const int index = combo->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
+    QVERIFY(qv::test::chooseInDropDown(combo, index));
 }
 } // namespace
 
@@ -49,7 +50,12 @@ private:
     int m_project = 0, m_version = 0;
 
     Bench &b() { return *m_bench; }
-    SoftPage &sp() { return *m_bench->editor->soft; }
+    // The software page's widgets, by their names.
+    template <class T>
+    T *widget(const char *name)
+    {
+        return named<T>(m_bench->editor, name);
+    }
     QString col(const QString &column)
     {
         return m_db->scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM smaterials WHERE smaterial_id=")
@@ -86,24 +92,24 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         b().main->findChild<QAction *>(QStringLiteral("N4"))->trigger();
-        QCOMPARE(sp().edtName1->text(), QStringLiteral("Text Tool"));
-        sp().memDAgree1->setPlainText(padrules::fullDescription().distributionAgreement);
+        QCOMPARE(widget<QLineEdit>("edtName1")->text(), QStringLiteral("Text Tool"));
+        widget<MaterialMemo>("memDAgree1")->setPlainText(padrules::fullDescription().distributionAgreement);
         // A few fields as a user might type them: some the rules reject, one
         // they accept though it is no ordinary address.
         for (const char *os : {"Win95", "WinME", "Windows2000", "OS/2", "BEOS"})
-            check(sp().clbOS1, QString::fromLatin1(os));
-        choose(sp().cmbCategory1, QStringLiteral("Home/Hobby"));
-        sp().edtCost1->setText(QStringLiteral("19,9"));
-        sp().edtState1->setText(QStringLiteral("Region #5"));
-        sp().edtChanges1->setText(QString(301, QLatin1Char('c')));
-        sp().edtURLIcon1->setText(QStringLiteral("http://www.example.ru/tool/icon.svg"));
-        sp().edtGEmail1->setText(QStringLiteral("почта@пример.рф"));
-        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+            check(widget<QListWidget>("clbOS1"), QString::fromLatin1(os));
+        choose(widget<QComboBox>("cmbCategory1"), QStringLiteral("Home/Hobby"));
+        widget<QLineEdit>("edtCost1")->setText(QStringLiteral("19,9"));
+        widget<QLineEdit>("edtState1")->setText(QStringLiteral("Region #5"));
+        widget<QLineEdit>("edtChanges1")->setText(QString(301, QLatin1Char('c')));
+        widget<QLineEdit>("edtURLIcon1")->setText(QStringLiteral("http://www.example.ru/tool/icon.svg"));
+        widget<QLineEdit>("edtGEmail1")->setText(QStringLiteral("почта@пример.рф"));
+        clickButton(m_bench->editor, "btnSmaterialSave");
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(QLatin1Char('\n'))));
 
         const QString out = QDir(b().dir.path()).filePath(QStringLiteral("tool.xml"));
         p.fileNames = {out};
-        QTest::mouseClick(sp().btnPadGenerate, Qt::LeftButton);
+        clickButton(m_bench->editor, "btnPadGenerate");
         const QByteArray written = readFile(out);
         const QHash<QString, QString> x = padrules::read(QString::fromUtf8(written)).text;
         QCOMPARE(x.value(QStringLiteral("Program_Info/Program_OS_Support")),
@@ -131,13 +137,13 @@ private Q_SLOTS:
                                 "Исправьте их на странице «Софт описание», сохраните версию и создайте PAD файл снова."));
 
         // Mended and saved, the next export says nothing.
-        sp().edtCost1->setText(QStringLiteral("19,90"));
-        sp().edtState1->setText(QStringLiteral("Region 5"));
-        sp().edtChanges1->setText(QStringLiteral("Новый поиск."));
-        sp().edtURLIcon1->setText(QStringLiteral("http://www.example.ru/tool/icon.png"));
-        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        widget<QLineEdit>("edtCost1")->setText(QStringLiteral("19,90"));
+        widget<QLineEdit>("edtState1")->setText(QStringLiteral("Region 5"));
+        widget<QLineEdit>("edtChanges1")->setText(QStringLiteral("Новый поиск."));
+        widget<QLineEdit>("edtURLIcon1")->setText(QStringLiteral("http://www.example.ru/tool/icon.png"));
+        clickButton(m_bench->editor, "btnSmaterialSave");
         p.fileNames = {out};
-        QTest::mouseClick(sp().btnPadGenerate, Qt::LeftButton);
+        clickButton(m_bench->editor, "btnPadGenerate");
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(padrules::rejectedCaptions(QString::fromUtf8(readFile(out))).isEmpty());
         QCOMPARE(padrules::read(QString::fromUtf8(readFile(out))).text.value(QStringLiteral("Company_Info/State_Province")),

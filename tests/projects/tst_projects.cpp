@@ -5,9 +5,11 @@
 #include "projects/tfrmprojectinfo.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
+#include "support/paste.h"
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 #include "workbench/navigator.h"
 #include "workbench/resourcelist.h"
 
@@ -30,8 +32,11 @@
 
 using namespace qv;
 using qv::test::Bench;
+using qv::test::clickButton;
 using qv::test::comboItems;
 using qv::test::menuKeys;
+using qv::test::named;
+using qv::test::paste;
 using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
 
@@ -40,6 +45,17 @@ const QString kChooseProject = QStringLiteral("Для работы с прогр
 const QString kRequired = QStringLiteral("Вы не заполнили обязательные поля: URL сайта и/или название проекта");
 const QString kNameExists = QStringLiteral("Проект с таким именем уже есть в базе! Выберите другое имя!");
 
+// The project data window's ten fields, each one's text replaced by a paste.
+void typeFields(QWidget *w, const projects::ProjectData &p)
+{
+    const QList<std::pair<const char *, QString>> fields{
+        {"edtProjectName", p.name},     {"edtURL", p.url},        {"edtFIO", p.fio}, {"edtEMail", p.email},
+        {"edtOrganization", p.company}, {"edtTel", p.tel},        {"edtFAX", p.fax}, {"edtCity", p.city},
+        {"edtCountry", p.country},      {"edtAddress", p.address}};
+    for (const auto &[name, text] : fields)
+        paste(named<QLineEdit>(w, name), text);
+}
+
 // A project data window answer: types the fields and presses "Сохранить".
 std::function<int(QDialog *)> typeProject(const projects::ProjectData &p, int *result = nullptr)
 {
@@ -47,11 +63,13 @@ std::function<int(QDialog *)> typeProject(const projects::ProjectData &p, int *r
         auto *w = qobject_cast<projects::TfrmProjectInfo *>(d);
         if (!w)
             return 0;
-        w->setFields(p);
+        w->show();
+        typeFields(w, p);
         w->setResult(0);
-        w->btnProjectInfoSaveClick();
+        clickButton(w, "btnProjectInfoSave");
         if (result)
             *result = w->result();
+        w->hide();
         return w->result();
     };
 }
@@ -182,10 +200,10 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Новое описание..."), QStringLiteral("-"), QStringLiteral("Основное описание")}));
         QCOMPARE(comboItems(b.main->cbFMaterials), QStringList{QStringLiteral("Основной пресс-релиз")});
         QCOMPARE(comboItems(b.main->cbOMaterials), QStringList{QStringLiteral("Основное письмо")});
-        QCOMPARE(comboItems(b.editor->cbCMaterials), QStringList{QStringLiteral("Основное описание")});
-        QCOMPARE(b.editor->pcMaterials->currentIndex(), 1);
+        QCOMPARE(comboItems(named<QComboBox>(b.editor, "cbCMaterials")), QStringList{QStringLiteral("Основное описание")});
+        QCOMPARE(named<QTabWidget>(b.editor, "pcMaterials")->currentIndex(), 1);
         QVERIFY(b.editor->isVisible());
-        QCOMPARE(b.editor->edtURL_2->text(), QStringLiteral("http://"));
+        QCOMPARE(named<QLineEdit>(b.editor, "edtURL_2")->text(), QStringLiteral("http://"));
         QCOMPARE(b.editor->windowTitle(), QStringLiteral("Материалы проекта:\"Мой сайт\""));
         QCOMPARE(QString::number(b.editor->loaded(projects::TfrmProjectMaterials::SiteTab).projectId), id);
     }
@@ -244,7 +262,7 @@ private Q_SLOTS:
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
             seen = w->fields();
             mode = w->EditMode;
-            w->btnProjectInfoSaveClick();
+            clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
         b.main->projects->N13Click();
@@ -272,7 +290,7 @@ private Q_SLOTS:
             w->activateWindow();
             if (!QTest::qWaitForWindowActive(w))
                 return -2;
-            w->edtProjectName->setFocus();
+            named<QLineEdit>(w, "edtProjectName")->setFocus();
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Keys"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("http://keys.example"));
@@ -300,11 +318,11 @@ private Q_SLOTS:
         QString keptFio;
         p.dialogs = {[&](QDialog *d) {
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
-            w->setFields(noName);
+            typeFields(w, noName);
             w->setResult(0);
-            w->btnProjectInfoSaveClick();
+            clickButton(w, "btnProjectInfoSave");
             result = w->result();
-            keptFio = w->edtFIO->text();
+            keptFio = named<QLineEdit>(w, "edtFIO")->text();
             return result;
         }};
         b.main->projects->tbnProjectNewClick();
@@ -387,10 +405,11 @@ private Q_SLOTS:
         QCOMPARE(menuKeys(b.main->pmFill), (QStringList{QStringLiteral("Новое описание..."), QStringLiteral("-"),
                                                         QStringLiteral("Раз & два"), QStringLiteral("Второе")}));
         QCOMPARE(b.main->pmFill->actions().at(2)->text(), QStringLiteral("Раз && два"));
-        QCOMPARE(comboItems(b.editor->cbCMaterials), (QStringList{QStringLiteral("Раз & два"), QStringLiteral("Второе")}));
-        QCOMPARE(b.editor->cbCMaterials->currentIndex(), 0);
+        QCOMPARE(comboItems(named<QComboBox>(b.editor, "cbCMaterials")),
+                 (QStringList{QStringLiteral("Раз & два"), QStringLiteral("Второе")}));
+        QCOMPARE(named<QComboBox>(b.editor, "cbCMaterials")->currentIndex(), 0);
         QCOMPARE(comboItems(b.main->cbFMaterials), (QStringList{QStringLiteral("Пресс 1"), QStringLiteral("Пресс 2")}));
-        QCOMPARE(comboItems(b.editor->cbFMaterials), comboItems(b.main->cbFMaterials));
+        QCOMPARE(comboItems(named<QComboBox>(b.editor, "cbFMaterials")), comboItems(b.main->cbFMaterials));
         QCOMPARE(comboItems(b.main->cbOMaterials), QStringList{QStringLiteral("Письмо 1")});
         QCOMPARE(menuKeys(b.main->pmWeb), (QStringList{QStringLiteral("Редактировать каталог/форум"), QStringLiteral("-"),
                                                        QStringLiteral("Копировать в буфер обмена"),
@@ -421,9 +440,9 @@ private Q_SLOTS:
         b.ctx.CurrentKind = core::Kind::Soft;
         b.choose(c);
         QCOMPARE(b.ctx.CurrentProjectId, c);
-        QVERIFY(comboItems(b.editor->cbCMaterials).isEmpty());
+        QVERIFY(comboItems(named<QComboBox>(b.editor, "cbCMaterials")).isEmpty());
         QVERIFY(comboItems(b.main->cbFMaterials).isEmpty());
-        QVERIFY(comboItems(b.editor->cbFMaterials).isEmpty());
+        QVERIFY(comboItems(named<QComboBox>(b.editor, "cbFMaterials")).isEmpty());
         QCOMPARE(comboItems(b.main->cbOMaterials), QStringList{QStringLiteral("Чужое")});
         QCOMPARE(menuKeys(b.main->pmFill), (QStringList{QStringLiteral("Новое описание..."), QStringLiteral("-")}));
         QCOMPARE(b.editor->windowTitle(), QStringLiteral("Материалы проекта:\"Без материалов\""));
@@ -504,8 +523,8 @@ private Q_SLOTS:
         QCOMPARE(showProjectA(), shownA);
         p.dialogs = {[](QDialog *d) {
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
-            w->edtCity->setText(QStringLiteral("Тверь"));
-            w->btnProjectInfoSaveClick();
+            paste(named<QLineEdit>(w, "edtCity"), QStringLiteral("Тверь"));
+            clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
         b.main->findChild<QAction *>(QStringLiteral("N13"))->trigger();
@@ -558,8 +577,8 @@ private Q_SLOTS:
         b.ctx.CurrentMaterialId = 4711;
         letters->trigger();
         QVERIFY(ed->isVisible());
-        QCOMPARE(ed->pcMaterials->currentIndex(), 3);
-        QCOMPARE(ed->edtSubject->text(), QStringLiteral("Тема А"));
+        QCOMPARE(named<QTabWidget>(ed, "pcMaterials")->currentIndex(), 3);
+        QCOMPARE(named<QLineEdit>(ed, "edtSubject")->text(), QStringLiteral("Тема А"));
         // Opening the letters changes no active material.
         QCOMPARE(b.ctx.CurrentMaterialId, 4711);
 
@@ -567,17 +586,18 @@ private Q_SLOTS:
         cb->setFocus();
         QTest::keyClick(cb, Qt::Key_Down);
         QCOMPARE(b.ctx.CurrentProjectId, c);
-        QCOMPARE(ed->edtSubject->text(), QStringLiteral("Тема Б"));
-        ed->memBody->setFocus();
-        QTest::keyClicks(ed->memBody, QStringLiteral("Body"));
-        QTest::mouseClick(ed->btnMessageSave, Qt::LeftButton);
+        QCOMPARE(named<QLineEdit>(ed, "edtSubject")->text(), QStringLiteral("Тема Б"));
+        auto *body = named<QPlainTextEdit>(ed, "memBody");
+        body->setFocus();
+        QTest::keyClicks(body, QStringLiteral("Body"));
+        clickButton(ed, "btnMessageSave");
         QCOMPARE(one(QStringLiteral("SELECT omaterial_body_text FROM omaterials WHERE omaterial_id=") + QString::number(letterB)),
                  QStringLiteral("Body"));
         QCOMPARE(p.messages, QStringList());
         // The tab clicked shows its material too.
-        QTabBar *tabs = ed->pcMaterials->tabBar();
+        QTabBar *tabs = named<QTabWidget>(ed, "pcMaterials")->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        QCOMPARE(ed->edtURL_2->text(), QStringLiteral("http://b.example"));
+        QCOMPARE(named<QLineEdit>(ed, "edtURL_2")->text(), QStringLiteral("http://b.example"));
 
         // The editor hidden, the project changed back: the menu's command
         // opens the letter loaded.
@@ -585,7 +605,7 @@ private Q_SLOTS:
         QTest::keyClick(cb, Qt::Key_Up);
         QCOMPARE(b.ctx.CurrentProjectId, a);
         letters->trigger();
-        QCOMPARE(ed->edtSubject->text(), QStringLiteral("Тема А"));
+        QCOMPARE(named<QLineEdit>(ed, "edtSubject")->text(), QStringLiteral("Тема А"));
         QCOMPARE(ed->loaded(projects::TfrmProjectMaterials::LetterTab).projectId, a);
         QCOMPARE(p.messages, QStringList());
     }
@@ -658,10 +678,10 @@ private Q_SLOTS:
         p.messages.clear();
         QCOMPARE(b.ctx.CurrentProjectId, 0);
         QVERIFY(!menuKeys(b.main->pmFill).contains(QStringLiteral("Ничей")));
-        QVERIFY(!comboItems(b.editor->cbCMaterials).contains(QStringLiteral("Ничей")));
+        QVERIFY(!comboItems(named<QComboBox>(b.editor, "cbCMaterials")).contains(QStringLiteral("Ничей")));
         // With no project the editor writes nothing.
         p.inputs = {QStringLiteral("Новое")};
-        b.editor->btnCMaterialNewClick();
+        clickButton(b.editor, "btnCMaterialNew");
         QCOMPARE(p.messages, QStringList{kChooseProject});
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials")), QStringLiteral("2"));
         // The user's choice in the combo runs the same handler.
@@ -680,8 +700,8 @@ private Q_SLOTS:
         b.choose(c);
         p.dialogs = {[&](QDialog *d) {
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
-            w->edtProjectName->setText(QStringLiteral("Первый"));
-            w->btnProjectInfoSaveClick();
+            paste(named<QLineEdit>(w, "edtProjectName"), QStringLiteral("Первый"));
+            clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
         b.main->projects->N13Click();
@@ -732,12 +752,12 @@ private Q_SLOTS:
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials")), QStringLiteral("1"));
         QCOMPARE(b.ctx.CurrentProjectId, 0);
         QVERIFY(comboItems(b.main->cbFMaterials).isEmpty());
-        QVERIFY(comboItems(b.editor->cbCMaterials).isEmpty());
+        QVERIFY(comboItems(named<QComboBox>(b.editor, "cbCMaterials")).isEmpty());
         QVERIFY(b.main->pmFill->actions().isEmpty());
         p.messages.clear();
-        b.editor->btnCMaterialSaveClick();
+        clickButton(b.editor, "btnCMaterialSave");
         p.inputs = {QStringLiteral("После удаления")};
-        b.editor->btnFMaterialNewClick();
+        clickButton(b.editor, "btnFMaterialNew");
         QCOMPARE(p.messages, (QStringList{kChooseProject, kChooseProject}));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials")), QStringLiteral("1"));
 
@@ -789,18 +809,18 @@ private Q_SLOTS:
         QStringList seen;
         p.dialogs = {[&](QDialog *d) {
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
-            w->edtProjectName->setText(QString(256, QChar(0x044F)));
-            w->edtCity->setText(QStringLiteral("Наш город"));
+            paste(named<QLineEdit>(w, "edtProjectName"), QString(256, QChar(0x044F)));
+            paste(named<QLineEdit>(w, "edtCity"), QStringLiteral("Наш город"));
             other.exec(QStringLiteral("UPDATE projects SET project_fio='Их ФИО' WHERE project_id=") + QString::number(id));
-            w->btnProjectInfoSave->click();
+            clickButton(w, "btnProjectInfoSave");
             seen << QString::number(p.questions.size()) + QLatin1Char('|') + one(QStringLiteral("SELECT project_city") + where);
-            w->edtProjectName->setText(QStringLiteral("Проект"));
+            paste(named<QLineEdit>(w, "edtProjectName"), QStringLiteral("Проект"));
             p.answers = {false};
-            w->btnProjectInfoSave->click();
+            clickButton(w, "btnProjectInfoSave");
             seen << QString::number(w->result()) + QLatin1Char('|') + one(QStringLiteral("SELECT project_city") + where)
-                        + QLatin1Char('|') + w->edtCity->text();
+                        + QLatin1Char('|') + named<QLineEdit>(w, "edtCity")->text();
             p.answers = {true};
-            w->btnProjectInfoSave->click();
+            clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
         b.main->projects->N13Click();

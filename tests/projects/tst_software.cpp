@@ -6,7 +6,7 @@
 #include "projects/materialsnavigation.h"
 #include "projects/padexport.h"
 #include "projects/projectchoice.h"
-#include "projects/softpage.h"
+#include "projects/softsql.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
 #include "db/query.h"
@@ -15,6 +15,7 @@
 #include "support/scriptedprompt.h"
 #include "support/secondcopy.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,13 +25,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace qv;
 using namespace qv::projects;
 using qv::test::Bench;
+using qv::test::chooseInDropDown;
+using qv::test::clickButton;
 using qv::test::comboItems;
+using qv::test::named;
 using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
 
@@ -105,7 +110,41 @@ private:
     TestDb &db() { return *m_db; }
     Bench &b() { return *m_bench; }
     TfrmProjectMaterials &ed() { return *m_bench->editor; }
-    SoftPage &sp() { return *m_bench->editor->soft; }
+    // The editor's widgets, by their names.
+    template <class T>
+    T *widget(const char *name)
+    {
+        return named<T>(&ed(), name);
+    }
+    MaterialLineEdit *line(const char *name) { return widget<MaterialLineEdit>(name); }
+    MaterialMemo *memo(const char *name) { return widget<MaterialMemo>(name); }
+    QComboBox *combo(const char *name) { return widget<QComboBox>(name); }
+    void click(const char *button) { clickButton(&ed(), button); }
+    // The six description fields of the software page.
+    LanguageTexts shownTexts()
+    {
+        return {line("edtKeywords1")->text(),
+                line("edt45Description1")->text(),
+                line("edt80Description1")->text(),
+                memo("mem250Description1")->displayText(),
+                memo("mem450Description1")->displayText(),
+                memo("mem2000Description1")->displayText()};
+    }
+    void showTexts(const LanguageTexts &t)
+    {
+        line("edtKeywords1")->setText(t.keywords);
+        line("edt45Description1")->setText(t.description45);
+        line("edt80Description1")->setText(t.description80);
+        memo("mem2000Description1")->setStoredText(t.description2000);
+        memo("mem450Description1")->setStoredText(t.description450);
+        memo("mem250Description1")->setStoredText(t.description250);
+    }
+    // "Новое" of the main window on the software branch: a new version.
+    void askNewVersion()
+    {
+        b().ctx.CurrentKind = core::Kind::Soft;
+        QTest::mouseClick(b().main->tbMaterialNew, Qt::LeftButton);
+    }
     QString one(const QString &sql) { return db().scalar(sql); }
     QString col(int id, const QString &column)
     {
@@ -122,54 +161,53 @@ private:
     void open() { b().main->materials->N4Click(); }
     void chooseLanguage(const QString &language)
     {
-        const int index = sp().cmbDescLanguage1->findText(language);
-        sp().cmbDescLanguage1->setCurrentIndex(index);
-        Q_EMIT sp().cmbDescLanguage1->activated(index);
+        QComboBox *languages = combo("cmbDescLanguage1");
+        QVERIFY(chooseInDropDown(languages, languages->findText(language)));
     }
     void reload()
     {
         ed().forgetProject();
-        ed().cbSMaterialsChange();
+        open();
     }
     QList<std::pair<QLineEdit *, QString>> typedColumns()
     {
-        return {{sp().edtOrganization1, "smaterial_company"},
-                {sp().edtAddress11, "smaterial_Address1"},
-                {sp().edtAddress21, "smaterial_Address2"},
-                {sp().edtCity1, "smaterial_City"},
-                {sp().edtState1, "smaterial_State"},
-                {sp().edtZip1, "smaterial_ZIP"},
-                {sp().edtCountry1, "smaterial_Country"},
-                {sp().edtAFirstName1, "smaterial_AFirstName"},
-                {sp().edtALastName1, "smaterial_ALastName"},
-                {sp().edtAEmail1, "smaterial_AEmail"},
-                {sp().edtCFirstName1, "smaterial_CFirstName"},
-                {sp().edtCLastName1, "smaterial_CLastName"},
-                {sp().edtCEmail1, "smaterial_CEmail"},
-                {sp().edtGEmail1, "smaterial_GEmail"},
-                {sp().edtGPhone1, "smaterial_GPhone"},
-                {sp().edtGFAX, "smaterial_GFAX"},
-                {sp().edtSEmail1, "smaterial_SEmail"},
-                {sp().edtSPhone1, "smaterial_SPhone"},
-                {sp().edtSaEmail1, "smaterial_SaEmail"},
-                {sp().edtSaPhone1, "smaterial_SaPhone"},
-                {sp().edtName1, "smaterial_softname"},
-                {sp().edtVersion1, "smaterial_version"},
-                {sp().edtCost1, "smaterial_cost"},
-                {sp().edtRCost1, "smaterial_rcost"},
-                {sp().edtChanges1, "smaterial_Changes"},
-                {sp().edtReq1, "smaterial_Req"},
-                {sp().edtURLSite1, "smaterial_URLSite"},
-                {sp().edtURLDownload1, "smaterial_URLDownload"},
-                {sp().edtURLScreenShot1, "smaterial_URLScreenShot"},
-                {sp().edtURLPAD1, "smaterial_URLPAD"},
-                {sp().edtURLOrder1, "smaterial_URLOrder"},
-                {sp().edtURLIcon1, "smaterial_URLIcon"},
-                {sp().edtURLInfo1, "smaterial_URLInfo"},
-                {sp().edtURLSecDownload1, "smaterial_URLSecDownload"},
-                {sp().edtURLDownload11, "smaterial_URLDownload1"},
-                {sp().edtURLDownload21, "smaterial_URLDownload2"},
-                {sp().edtCategoryPossible1, "smaterial_CategoryPossible"}};
+        return {{line("edtOrganization1"), "smaterial_company"},
+                {line("edtAddress11"), "smaterial_Address1"},
+                {line("edtAddress21"), "smaterial_Address2"},
+                {line("edtCity1"), "smaterial_City"},
+                {line("edtState1"), "smaterial_State"},
+                {line("edtZip1"), "smaterial_ZIP"},
+                {line("edtCountry1"), "smaterial_Country"},
+                {line("edtAFirstName1"), "smaterial_AFirstName"},
+                {line("edtALastName1"), "smaterial_ALastName"},
+                {line("edtAEmail1"), "smaterial_AEmail"},
+                {line("edtCFirstName1"), "smaterial_CFirstName"},
+                {line("edtCLastName1"), "smaterial_CLastName"},
+                {line("edtCEmail1"), "smaterial_CEmail"},
+                {line("edtGEmail1"), "smaterial_GEmail"},
+                {line("edtGPhone1"), "smaterial_GPhone"},
+                {line("edtGFAX"), "smaterial_GFAX"},
+                {line("edtSEmail1"), "smaterial_SEmail"},
+                {line("edtSPhone1"), "smaterial_SPhone"},
+                {line("edtSaEmail1"), "smaterial_SaEmail"},
+                {line("edtSaPhone1"), "smaterial_SaPhone"},
+                {line("edtName1"), "smaterial_softname"},
+                {line("edtVersion1"), "smaterial_version"},
+                {line("edtCost1"), "smaterial_cost"},
+                {line("edtRCost1"), "smaterial_rcost"},
+                {line("edtChanges1"), "smaterial_Changes"},
+                {line("edtReq1"), "smaterial_Req"},
+                {line("edtURLSite1"), "smaterial_URLSite"},
+                {line("edtURLDownload1"), "smaterial_URLDownload"},
+                {line("edtURLScreenShot1"), "smaterial_URLScreenShot"},
+                {line("edtURLPAD1"), "smaterial_URLPAD"},
+                {line("edtURLOrder1"), "smaterial_URLOrder"},
+                {line("edtURLIcon1"), "smaterial_URLIcon"},
+                {line("edtURLInfo1"), "smaterial_URLInfo"},
+                {line("edtURLSecDownload1"), "smaterial_URLSecDownload"},
+                {line("edtURLDownload11"), "smaterial_URLDownload1"},
+                {line("edtURLDownload21"), "smaterial_URLDownload2"},
+                {line("edtCategoryPossible1"), "smaterial_CategoryPossible"}};
     }
 
 private Q_SLOTS:
@@ -196,22 +234,23 @@ private Q_SLOTS:
 
     void pageControls()
     {
-        QCOMPARE(ed().pcMaterials->tabText(0), QStringLiteral("Софт описание"));
+        QCOMPARE(widget<QTabWidget>("pcMaterials")->tabText(0), QStringLiteral("Софт описание"));
         QStringList tabs;
-        for (int i = 0; i < sp().PageControl2->count(); ++i)
-            tabs << sp().PageControl2->tabText(i);
+        for (int i = 0; i < widget<QTabWidget>("PageControl2")->count(); ++i)
+            tabs << widget<QTabWidget>("PageControl2")->tabText(i);
         QCOMPARE(tabs, (QStringList{"Company", "Program Info", "Description", "Web Info", "Permissions", "Additional"}));
-        QCOMPARE(comboItems(sp().cmbDescLanguage1), DescriptionLanguages());
-        QCOMPARE(sp().cmbDescLanguage1->currentText(), QStringLiteral("English"));
-        QCOMPARE(sp().cmbCategoryClass1->count(), 153);
-        QCOMPARE(sp().clbOS1->count(), 39);
-        QCOMPARE(sp().clbLanguages1->count(), 26);
-        QCOMPARE(sp().edtURLPAD1->text(), QStringLiteral("http://"));
-        QVERIFY(!sp().gbExp->isEnabled());
-        QVERIFY(sp().cbSMaterials->isHidden());
-        QCOMPARE(ed().edtBSize1, static_cast<QLineEdit *>(sp().edtBSize1));
-        QCOMPARE(sp().btnPadGenerate->text(), QStringLiteral("Создать PAD файл"));
-        QVERIFY(sp().btnPadGenerate->font().bold());
+        QCOMPARE(comboItems(combo("cmbDescLanguage1")), DescriptionLanguages());
+        QCOMPARE(combo("cmbDescLanguage1")->currentText(), QStringLiteral("English"));
+        QCOMPARE(combo("cmbCategoryClass1")->count(), 153);
+        QCOMPARE(widget<QListWidget>("clbOS1")->count(), 39);
+        QCOMPARE(widget<QListWidget>("clbLanguages1")->count(), 26);
+        QCOMPARE(line("edtURLPAD1")->text(), QStringLiteral("http://"));
+        QVERIFY(!widget<QGroupBox>("gbExp")->isEnabled());
+        QVERIFY(combo("cbSMaterials")->isHidden());
+        // The size button's field is the page's.
+        QVERIFY(widget<QWidget>("tsSoft")->isAncestorOf(line("edtBSize1")));
+        QCOMPARE(widget<QPushButton>("btnPadGenerate")->text(), QStringLiteral("Создать PAD файл"));
+        QVERIFY(widget<QPushButton>("btnPadGenerate")->font().bold());
     }
 
     void fullRoundTrip()
@@ -219,35 +258,35 @@ private Q_SLOTS:
         ScriptedPrompt p;
         const int a2 = b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Вторая версия"), m_a);
         open();
-        QCOMPARE(ed().pcMaterials->currentIndex(), 0);
+        QCOMPARE(widget<QTabWidget>("pcMaterials")->currentIndex(), 0);
         QCOMPARE(b().ctx.CurrentMaterialId, m_a1);
         QCOMPARE(ed().loaded(TfrmProjectMaterials::SoftTab).id, m_a1);
         QCOMPARE(ed().loaded(TfrmProjectMaterials::SoftTab).projectId, m_a);
-        QCOMPARE(sp().edtName1->text(), QStringLiteral("Программа"));
+        QCOMPARE(line("edtName1")->text(), QStringLiteral("Программа"));
         QVERIFY(!ed().MaterialChanged);
 
         for (const auto &[e, column] : typedColumns())
             e->setText(tricky(column));
         QVERIFY(ed().MaterialChanged);
-        sp().dtpReleaseDate1->setDate(QDate(2024, 2, 29));
-        sp().cmbType1->setCurrentIndex(sp().cmbType1->findText(QStringLiteral("FreeWare")));
-        sp().cmbReleaseStatus1->setCurrentIndex(sp().cmbReleaseStatus1->findText(QStringLiteral("Beta")));
-        sp().cmbInstall1->setCurrentIndex(sp().cmbInstall1->findText(QStringLiteral("Install Only")));
+        widget<QDateEdit>("dtpReleaseDate1")->setDate(QDate(2024, 2, 29));
+        combo("cmbType1")->setCurrentIndex(combo("cmbType1")->findText(QStringLiteral("FreeWare")));
+        combo("cmbReleaseStatus1")->setCurrentIndex(combo("cmbReleaseStatus1")->findText(QStringLiteral("Beta")));
+        combo("cmbInstall1")->setCurrentIndex(combo("cmbInstall1")->findText(QStringLiteral("Install Only")));
         const QString klass = QStringLiteral("Audio & Multimedia::Audio File Player");
-        sp().cmbCategoryClass1->setCurrentIndex(sp().cmbCategoryClass1->findText(klass));
-        sp().cmbCategory1->setCurrentIndex(sp().cmbCategory1->findText(QStringLiteral("Home/Hobby")));
-        check(sp().clbLanguages1, QStringLiteral("Russian"));
-        check(sp().clbLanguages1, QStringLiteral("English"));
-        check(sp().clbOS1, QStringLiteral("OS/2 Warp 4"));
-        check(sp().clbOS1, QStringLiteral("Linux"));
-        sp().edtBSize1->setText(QStringLiteral("1234567"));
-        sp().cbExpExists->click();
-        QVERIFY(sp().gbExp->isEnabled());
-        sp().edtExpDays->setText(QStringLiteral("30"));
-        sp().edtExpUses->setText(QStringLiteral("5"));
-        sp().edtExpOther->setText(tricky(QStringLiteral("exp")));
-        sp().cbExpDate->setChecked(true);
-        sp().dtpExpDate->setDate(QDate(2025, 12, 31));
+        combo("cmbCategoryClass1")->setCurrentIndex(combo("cmbCategoryClass1")->findText(klass));
+        combo("cmbCategory1")->setCurrentIndex(combo("cmbCategory1")->findText(QStringLiteral("Home/Hobby")));
+        check(widget<QListWidget>("clbLanguages1"), QStringLiteral("Russian"));
+        check(widget<QListWidget>("clbLanguages1"), QStringLiteral("English"));
+        check(widget<QListWidget>("clbOS1"), QStringLiteral("OS/2 Warp 4"));
+        check(widget<QListWidget>("clbOS1"), QStringLiteral("Linux"));
+        line("edtBSize1")->setText(QStringLiteral("1234567"));
+        qv::test::clickBox(&ed(), "cbExpExists");
+        QVERIFY(widget<QGroupBox>("gbExp")->isEnabled());
+        line("edtExpDays")->setText(QStringLiteral("30"));
+        line("edtExpUses")->setText(QStringLiteral("5"));
+        line("edtExpOther")->setText(tricky(QStringLiteral("exp")));
+        widget<QCheckBox>("cbExpDate")->setChecked(true);
+        widget<QDateEdit>("dtpExpDate")->setDate(QDate(2025, 12, 31));
         LanguageTexts en;
         en.keywords = QStringLiteral("ключ, \"слово\" & <b>");
         en.description45 = QStringLiteral("Краткое & <описание>");
@@ -255,10 +294,10 @@ private Q_SLOTS:
         en.description250 = QStringLiteral("строка 1\nстрока \"2\"");
         en.description450 = QStringLiteral("450 \\ текст");
         en.description2000 = QStringLiteral("a\n\nb");
-        sp().setTexts(en);
+        showTexts(en);
         QVERIFY(b().ctx.DescriptionsChanged);
 
-        ed().btnSmaterialSaveClick();
+        click("btnSmaterialSave");
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(QLatin1Char('\n'))));
         QVERIFY(!ed().MaterialChanged);
         QVERIFY(!b().ctx.DescriptionsChanged);
@@ -300,29 +339,29 @@ private Q_SLOTS:
 
         // Loaded again, every control shows what was stored.
         ed().forgetProject();
-        QCOMPARE(sp().edtName1->text(), QString());
-        QCOMPARE(sp().edtKeywords1->text(), QString());
-        QVERIFY(checkedTexts(sp().clbOS1).isEmpty());
-        ed().cbSMaterialsChange();
+        QCOMPARE(line("edtName1")->text(), QString());
+        QCOMPARE(line("edtKeywords1")->text(), QString());
+        QVERIFY(checkedTexts(widget<QListWidget>("clbOS1")).isEmpty());
+        open();
         for (const auto &[e, column] : typedColumns())
             QCOMPARE(e->text(), tricky(column));
-        QCOMPARE(sp().dtpReleaseDate1->date(), QDate(2024, 2, 29));
-        QCOMPARE(sp().cmbType1->currentText(), QStringLiteral("FreeWare"));
-        QCOMPARE(sp().cmbReleaseStatus1->currentText(), QStringLiteral("Beta"));
-        QCOMPARE(sp().cmbInstall1->currentText(), QStringLiteral("Install Only"));
-        QCOMPARE(sp().cmbCategoryClass1->currentText(), klass);
-        QCOMPARE(sp().cmbCategory1->currentText(), QStringLiteral("Home/Hobby"));
-        QCOMPARE(checkedTexts(sp().clbLanguages1), (QStringList{"English", "Russian"}));
-        QCOMPARE(checkedTexts(sp().clbOS1), (QStringList{"Linux", "OS/2 Warp 4"}));
-        QCOMPARE(sp().edtBSize1->text(), QStringLiteral("1234567"));
-        QVERIFY(sp().cbExpExists->isChecked());
-        QVERIFY(sp().gbExp->isEnabled());
-        QCOMPARE(sp().edtExpDays->text(), QStringLiteral("30"));
-        QCOMPARE(sp().edtExpUses->text(), QStringLiteral("5"));
-        QCOMPARE(sp().edtExpOther->text(), tricky(QStringLiteral("exp")));
-        QVERIFY(sp().cbExpDate->isChecked());
-        QCOMPARE(sp().dtpExpDate->date(), QDate(2025, 12, 31));
-        QCOMPARE(sp().texts(), en);
+        QCOMPARE(widget<QDateEdit>("dtpReleaseDate1")->date(), QDate(2024, 2, 29));
+        QCOMPARE(combo("cmbType1")->currentText(), QStringLiteral("FreeWare"));
+        QCOMPARE(combo("cmbReleaseStatus1")->currentText(), QStringLiteral("Beta"));
+        QCOMPARE(combo("cmbInstall1")->currentText(), QStringLiteral("Install Only"));
+        QCOMPARE(combo("cmbCategoryClass1")->currentText(), klass);
+        QCOMPARE(combo("cmbCategory1")->currentText(), QStringLiteral("Home/Hobby"));
+        QCOMPARE(checkedTexts(widget<QListWidget>("clbLanguages1")), (QStringList{"English", "Russian"}));
+        QCOMPARE(checkedTexts(widget<QListWidget>("clbOS1")), (QStringList{"Linux", "OS/2 Warp 4"}));
+        QCOMPARE(line("edtBSize1")->text(), QStringLiteral("1234567"));
+        QVERIFY(widget<QCheckBox>("cbExpExists")->isChecked());
+        QVERIFY(widget<QGroupBox>("gbExp")->isEnabled());
+        QCOMPARE(line("edtExpDays")->text(), QStringLiteral("30"));
+        QCOMPARE(line("edtExpUses")->text(), QStringLiteral("5"));
+        QCOMPARE(line("edtExpOther")->text(), tricky(QStringLiteral("exp")));
+        QVERIFY(widget<QCheckBox>("cbExpDate")->isChecked());
+        QCOMPARE(widget<QDateEdit>("dtpExpDate")->date(), QDate(2025, 12, 31));
+        QCOMPARE(shownTexts(), en);
         QVERIFY(!ed().MaterialChanged);
         QVERIFY(!b().ctx.DescriptionsChanged);
     }
@@ -341,30 +380,30 @@ private Q_SLOTS:
                                           {"0012", "12", "0,012", "0,000012"},
                                           {"3000000000", "3000000000", "3000000,000", "3000,000000"}};
         for (const QStringList &c : cases) {
-            sp().edtBSize1->setText(c[0]);
-            QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+            line("edtBSize1")->setText(c[0]);
+            click("btnSmaterialSave");
             QCOMPARE(db().rows(sizesSql), QStringList{row(c.mid(1))});
         }
         // An empty size leaves the stored sizes alone.
-        sp().edtBSize1->clear();
-        sp().edtName1->setText(QStringLiteral("Новое имя"));
-        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        line("edtBSize1")->clear();
+        line("edtName1")->setText(QStringLiteral("Новое имя"));
+        click("btnSmaterialSave");
         QCOMPARE(db().rows(sizesSql), QStringList{row({"3000000000", "3000000,000", "3000,000000"})});
         QVERIFY(p.messages.isEmpty());
 
         // A version stored with the zeros lost is written right by its next save.
         set(m_a1, QStringLiteral("smaterial_bsize='1050', smaterial_ksize='1,50', smaterial_msize='0,1050'"));
         open();
-        QCOMPARE(sp().edtBSize1->text(), QStringLiteral("1050"));
-        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        QCOMPARE(line("edtBSize1")->text(), QStringLiteral("1050"));
+        click("btnSmaterialSave");
         QCOMPARE(db().rows(sizesSql), QStringList{row({"1050", "1,050", "0,001050"})});
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_softname")), QStringLiteral("Новое имя"));
         QVERIFY(p.messages.isEmpty());
 
         // Not a number: the message, nothing written, the edits still pending.
-        sp().edtName1->setText(QStringLiteral("не сохранится"));
-        sp().edtBSize1->setText(QStringLiteral("12a"));
-        ed().btnSmaterialSaveClick();
+        line("edtName1")->setText(QStringLiteral("не сохранится"));
+        line("edtBSize1")->setText(QStringLiteral("12a"));
+        click("btnSmaterialSave");
         QCOMPARE(p.messages, QStringList{QStringLiteral("'12a' is not a valid integer value")});
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_softname")), QStringLiteral("Новое имя"));
         QCOMPARE(db().rows(sizesSql), QStringList{row({"1050", "1,050", "0,001050"})});
@@ -372,7 +411,7 @@ private Q_SLOTS:
         QVERIFY(ed().loaded(TfrmProjectMaterials::SoftTab).edited);
         // So leaving the page still asks.
         p.answers = {false};
-        ed().pcMaterials->setCurrentIndex(TfrmProjectMaterials::SiteTab);
+        qv::test::clickTab(&ed(), "pcMaterials", TfrmProjectMaterials::SiteTab);
         QCOMPARE(p.questions, QStringList{kSavePrompt});
     }
 
@@ -383,15 +422,15 @@ private Q_SLOTS:
                                        QStringLiteral("smaterial_Keywords_English='второй en', "
                                                       "smaterial_Keywords_Russian='второй ру'"));
         open();
-        sp().PageControl2->setCurrentIndex(2);
+        qv::test::clickTab(&ed(), "PageControl2", 2);
         // The texts come with the row.
         QCOMPARE(ed().CurrentDescLanguage, QStringLiteral("English"));
-        QCOMPARE(sp().edtKeywords1->text(), QStringLiteral("en kw"));
-        QCOMPARE(sp().mem250Description1->displayText(), QStringLiteral("en\n250"));
+        QCOMPARE(line("edtKeywords1")->text(), QStringLiteral("en kw"));
+        QCOMPARE(memo("mem250Description1")->displayText(), QStringLiteral("en\n250"));
         QVERIFY(!b().ctx.DescriptionsChanged);
 
         // Edits of the texts alone are no edit of the version.
-        QTest::keyClicks(sp().edtKeywords1, QStringLiteral(", \"new\""));
+        QTest::keyClicks(line("edtKeywords1"), QStringLiteral(", \"new\""));
         QVERIFY(b().ctx.DescriptionsChanged);
         QVERIFY(!ed().MaterialChanged);
         // Another material is active elsewhere now: the switch keeps to the loaded row.
@@ -403,35 +442,35 @@ private Q_SLOTS:
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Description250_English")), QStringLiteral("en<BR>250"));
         QCOMPARE(col(a2, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("второй en"));
         QCOMPARE(col(m_b1, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("en Б"));
-        QCOMPARE(sp().edtKeywords1->text(), QStringLiteral("ру кл"));
-        QCOMPARE(sp().mem250Description1->displayText(), QString());
+        QCOMPARE(line("edtKeywords1")->text(), QStringLiteral("ру кл"));
+        QCOMPARE(memo("mem250Description1")->displayText(), QString());
         QCOMPARE(ed().CurrentDescLanguage, QStringLiteral("Russian"));
         QVERIFY(!b().ctx.DescriptionsChanged);
 
         // No: nothing written, the chosen language shown.
-        sp().edt45Description1->setText(QStringLiteral("не сохранять"));
+        line("edt45Description1")->setText(QStringLiteral("не сохранять"));
         p.answers = {false};
         chooseLanguage(QStringLiteral("German"));
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Description45_Russian")), QString());
-        QCOMPARE(sp().edt45Description1->text(), QString());
+        QCOMPARE(line("edt45Description1")->text(), QString());
         QCOMPARE(ed().CurrentDescLanguage, QStringLiteral("German"));
         // The same language again: no question, the stored texts again.
-        sp().edtKeywords1->setText(QStringLiteral("x"));
+        line("edtKeywords1")->setText(QStringLiteral("x"));
         chooseLanguage(QStringLiteral("German"));
         QCOMPARE(p.questions.size(), 2);
-        QCOMPARE(sp().edtKeywords1->text(), QString());
+        QCOMPARE(line("edtKeywords1")->text(), QString());
         // Nothing pending: no question.
         chooseLanguage(QStringLiteral("English"));
         QCOMPARE(p.questions.size(), 2);
-        QCOMPARE(sp().edtKeywords1->text(), QStringLiteral("en kw, \"new\""));
+        QCOMPARE(line("edtKeywords1")->text(), QStringLiteral("en kw, \"new\""));
 
         // The page's save writes the language shown into the loaded version only.
-        sp().mem2000Description1->clear();
-        QTest::keyClicks(sp().mem2000Description1, QStringLiteral("first"));
-        QTest::keyClick(sp().mem2000Description1, Qt::Key_Return);
-        QTest::keyClicks(sp().mem2000Description1, QStringLiteral("second"));
-        ed().btnSmaterialSaveClick();
+        memo("mem2000Description1")->clear();
+        QTest::keyClicks(memo("mem2000Description1"), QStringLiteral("first"));
+        QTest::keyClick(memo("mem2000Description1"), Qt::Key_Return);
+        QTest::keyClicks(memo("mem2000Description1"), QStringLiteral("second"));
+        click("btnSmaterialSave");
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Description2000_English")), QStringLiteral("first<BR>second"));
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("en kw, \"new\""));
@@ -444,9 +483,9 @@ private Q_SLOTS:
         QVERIFY(db().exec(QStringLiteral("DELETE FROM smaterials WHERE smaterial_id=") + QString::number(m_a1)));
         chooseLanguage(QStringLiteral("Russian"));
         QVERIFY(p.messages.isEmpty());
-        QCOMPARE(sp().texts(), LanguageTexts());
-        QVERIFY(!sp().textsLoaded);
-        ed().btnSmaterialSaveClick();
+        QCOMPARE(shownTexts(), LanguageTexts());
+        QVERIFY(!ed().descriptionTextsLoaded());
+        click("btnSmaterialSave");
         QCOMPARE(p.messages, QStringList{qv::db::RowGoneMessage()});
         QCOMPARE(col(a2, QStringLiteral("smaterial_Keywords_Russian")), QStringLiteral("второй ру"));
         QCOMPARE(col(a2, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("второй en"));
@@ -456,14 +495,14 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         open();
-        sp().edtKeywords1->setText(QStringLiteral("только описание"));
+        line("edtKeywords1")->setText(QStringLiteral("только описание"));
         // No prompt of the editor for the texts alone; coming back keeps them.
-        ed().pcMaterials->setCurrentIndex(TfrmProjectMaterials::SiteTab);
-        ed().pcMaterials->setCurrentIndex(TfrmProjectMaterials::SoftTab);
+        qv::test::clickTab(&ed(), "pcMaterials", TfrmProjectMaterials::SiteTab);
+        qv::test::clickTab(&ed(), "pcMaterials", TfrmProjectMaterials::SoftTab);
         QVERIFY(p.questions.isEmpty());
-        QCOMPARE(sp().edtKeywords1->text(), QStringLiteral("только описание"));
+        QCOMPARE(line("edtKeywords1")->text(), QStringLiteral("только описание"));
         QVERIFY(b().ctx.DescriptionsChanged);
-        ed().btnSmaterialSaveClick();
+        click("btnSmaterialSave");
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("только описание"));
     }
 
@@ -472,20 +511,20 @@ private Q_SLOTS:
         ScriptedPrompt p;
         set(m_a1, QStringLiteral("smaterial_Keywords_English='a<Br>b', smaterial_Description450_English='x<br>y<BR>z'"));
         open();
-        sp().PageControl2->setCurrentIndex(2);
+        qv::test::clickTab(&ed(), "PageControl2", 2);
         // In the keywords "<BR>" is text; in the descriptions a line break.
-        QCOMPARE(sp().edtKeywords1->text(), QStringLiteral("a<Br>b"));
-        QCOMPARE(sp().mem450Description1->displayText(), QStringLiteral("x\ny\nz"));
-        sp().mem250Description1->clear();
-        QTest::keyClicks(sp().mem250Description1, QStringLiteral("one"));
-        QTest::keyClick(sp().mem250Description1, Qt::Key_Return);
-        QTest::keyClicks(sp().mem250Description1, QStringLiteral("two"));
-        ed().btnSmaterialSaveClick();
+        QCOMPARE(line("edtKeywords1")->text(), QStringLiteral("a<Br>b"));
+        QCOMPARE(memo("mem450Description1")->displayText(), QStringLiteral("x\ny\nz"));
+        memo("mem250Description1")->clear();
+        QTest::keyClicks(memo("mem250Description1"), QStringLiteral("one"));
+        QTest::keyClick(memo("mem250Description1"), Qt::Key_Return);
+        QTest::keyClicks(memo("mem250Description1"), QStringLiteral("two"));
+        click("btnSmaterialSave");
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Description250_English")), QStringLiteral("one<BR>two"));
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Description450_English")), QStringLiteral("x<BR>y<BR>z"));
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("a<Br>b"));
         reload();
-        QCOMPARE(sp().mem250Description1->displayText(), QStringLiteral("one\ntwo"));
+        QCOMPARE(memo("mem250Description1")->displayText(), QStringLiteral("one\ntwo"));
     }
 
     void limits()
@@ -496,19 +535,19 @@ private Q_SLOTS:
                       + QStringLiteral("smaterial_Description250_English='") + QString(300, QLatin1Char('z'))
                       + QLatin1Char('\''));
         open();
-        sp().PageControl2->setCurrentIndex(2);
+        qv::test::clickTab(&ed(), "PageControl2", 2);
         // Loaded text is kept whole; typing cannot make it longer, deleting works.
-        QCOMPARE(sp().edt45Description1->text(), long50);
-        sp().edt45Description1->setFocus();
-        sp().edt45Description1->end(false);
-        QTest::keyClicks(sp().edt45Description1, QStringLiteral("x"));
-        QCOMPARE(sp().edt45Description1->text(), long50);
-        QTest::keyClick(sp().edt45Description1, Qt::Key_Backspace);
-        QCOMPARE(sp().edt45Description1->text().size(), 49);
-        QCOMPARE(sp().mem250Description1->displayText().size(), 300);
+        QCOMPARE(line("edt45Description1")->text(), long50);
+        line("edt45Description1")->setFocus();
+        line("edt45Description1")->end(false);
+        QTest::keyClicks(line("edt45Description1"), QStringLiteral("x"));
+        QCOMPARE(line("edt45Description1")->text(), long50);
+        QTest::keyClick(line("edt45Description1"), Qt::Key_Backspace);
+        QCOMPARE(line("edt45Description1")->text().size(), 49);
+        QCOMPARE(memo("mem250Description1")->displayText().size(), 300);
 
         const QList<std::pair<MaterialLineEdit *, int>> edits = {
-            {sp().edtKeywords1, 128}, {sp().edt45Description1, 45}, {sp().edt80Description1, 80}};
+            {line("edtKeywords1"), 128}, {line("edt45Description1"), 45}, {line("edt80Description1"), 80}};
         for (const auto &[e, limit] : edits) {
             e->clear();
             QTest::keyClicks(e, QString(limit + 3, QLatin1Char('j')));
@@ -516,7 +555,7 @@ private Q_SLOTS:
         }
         // A line break counts two; a paste stops at the limit.
         const QList<std::pair<MaterialMemo *, int>> memos = {
-            {sp().mem250Description1, 250}, {sp().mem450Description1, 450}, {sp().mem2000Description1, 2000}};
+            {memo("mem250Description1"), 250}, {memo("mem450Description1"), 450}, {memo("mem2000Description1"), 2000}};
         for (const auto &[m, limit] : memos) {
             m->clear();
             m->insertPlainText(QString(limit - 1, QLatin1Char('m')));
@@ -536,30 +575,30 @@ private Q_SLOTS:
         const QString countA =
             QStringLiteral("SELECT COUNT(*) FROM smaterials WHERE smaterial_project_id=") + QString::number(m_a);
         p.inputs = {name};
-        ed().btnSMaterialNewClick();
+        askNewVersion();
         QCOMPARE(p.inputCaptions, QStringList{QStringLiteral("Добавления новой версии")});
         QCOMPARE(one(countA), QStringLiteral("2"));
         QCOMPARE(one(QStringLiteral("SELECT smaterial_project_id FROM smaterials WHERE smaterial_name=") + db::Sql(name)),
                  QString::number(m_a));
-        QCOMPARE(comboItems(sp().cbSMaterials), QStringList{name});
-        QCOMPARE(sp().cbSMaterials->currentIndex(), 0);
+        QCOMPARE(comboItems(combo("cbSMaterials")), QStringList{name});
+        QCOMPARE(combo("cbSMaterials")->currentIndex(), 0);
         // The page goes on showing the first version.
         QCOMPARE(ed().loaded(TfrmProjectMaterials::SoftTab).id, m_a1);
         QCOMPARE(b().ctx.CurrentMaterialId, m_a1);
 
         // The same name in the project is refused; cancel and empty do nothing.
         p.inputs = {name, std::nullopt, QString()};
-        ed().btnSMaterialNewClick();
+        askNewVersion();
         QCOMPARE(p.messages, QStringList{kNameTaken});
-        ed().btnSMaterialNewClick();
-        ed().btnSMaterialNewClick();
+        askNewVersion();
+        askNewVersion();
         QCOMPARE(one(countA), QStringLiteral("2"));
         QCOMPARE(p.messages.size(), 1);
 
         // In another project the name is free.
         b().choose(m_b);
         p.inputs = {name};
-        ed().btnSMaterialNewClick();
+        askNewVersion();
         QCOMPARE(p.messages.size(), 1);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM smaterials WHERE smaterial_project_id=") + QString::number(m_b)),
                  QStringLiteral("2"));
@@ -572,18 +611,18 @@ private Q_SLOTS:
         set(m_a1, QStringLiteral("smaterial_OS='OS/2 Warp 4,', smaterial_Languages='Russian,English,', "
                                  "smaterial_type='freeware', smaterial_install='Нет такого', "
                                  "smaterial_CategoryClass='audio & multimedia::audio file player'"));
-        sp().cmbInstall1->setCurrentIndex(2);
+        combo("cmbInstall1")->setCurrentIndex(2);
         // That choice is an edit: dropped before the load, it stays chosen.
         p.answers = {false};
         open();
         // Whole items only.
-        QCOMPARE(checkedTexts(sp().clbOS1), QStringList{QStringLiteral("OS/2 Warp 4")});
-        QCOMPARE(checkedTexts(sp().clbLanguages1), (QStringList{"English", "Russian"}));
+        QCOMPARE(checkedTexts(widget<QListWidget>("clbOS1")), QStringList{QStringLiteral("OS/2 Warp 4")});
+        QCOMPARE(checkedTexts(widget<QListWidget>("clbLanguages1")), (QStringList{"English", "Russian"}));
         // Letter case does not count; no match keeps the selection.
-        QCOMPARE(sp().cmbType1->currentText(), QStringLiteral("FreeWare"));
-        QCOMPARE(sp().cmbInstall1->currentIndex(), 2);
-        QCOMPARE(sp().cmbCategoryClass1->currentText(), QStringLiteral("Audio & Multimedia::Audio File Player"));
-        ed().btnSmaterialSaveClick();
+        QCOMPARE(combo("cmbType1")->currentText(), QStringLiteral("FreeWare"));
+        QCOMPARE(combo("cmbInstall1")->currentIndex(), 2);
+        QCOMPARE(combo("cmbCategoryClass1")->currentText(), QStringLiteral("Audio & Multimedia::Audio File Player"));
+        click("btnSmaterialSave");
         QCOMPARE(db().rows(QStringLiteral("SELECT smaterial_OS, smaterial_Languages, smaterial_type, smaterial_install, "
                                           "smaterial_CategoryClass FROM smaterials WHERE smaterial_id=")
                            + QString::number(m_a1)),
@@ -591,7 +630,7 @@ private Q_SLOTS:
                                   "Audio & Multimedia::Audio File Player"})});
         // Ticking a language is an edit.
         QVERIFY(!ed().MaterialChanged);
-        check(sp().clbLanguages1, QStringLiteral("Urdu"));
+        check(widget<QListWidget>("clbLanguages1"), QStringLiteral("Urdu"));
         QVERIFY(ed().MaterialChanged);
     }
 
@@ -601,18 +640,18 @@ private Q_SLOTS:
         set(m_a1, QStringLiteral("smaterial_ExpExists='1', smaterial_ExpDays='30', smaterial_ExpUses='7', "
                                  "smaterial_ExpOther='прочее', smaterial_ExpDate='0000-00-00'"));
         open();
-        QVERIFY(sp().cbExpExists->isChecked());
-        QVERIFY(sp().gbExp->isEnabled());
-        QCOMPARE(sp().edtExpUses->text(), QStringLiteral("7"));
+        QVERIFY(widget<QCheckBox>("cbExpExists")->isChecked());
+        QVERIFY(widget<QGroupBox>("gbExp")->isEnabled());
+        QCOMPARE(line("edtExpUses")->text(), QStringLiteral("7"));
         // The zero date is no date.
-        QVERIFY(!sp().cbExpDate->isChecked());
-        sp().cbExpExists->click();
-        QVERIFY(!sp().gbExp->isEnabled());
-        QCOMPARE(sp().edtExpDays->text(), QString());
-        QCOMPARE(sp().edtExpUses->text(), QString());
-        QCOMPARE(sp().edtExpOther->text(), QString());
+        QVERIFY(!widget<QCheckBox>("cbExpDate")->isChecked());
+        qv::test::clickBox(&ed(), "cbExpExists");
+        QVERIFY(!widget<QGroupBox>("gbExp")->isEnabled());
+        QCOMPARE(line("edtExpDays")->text(), QString());
+        QCOMPARE(line("edtExpUses")->text(), QString());
+        QCOMPARE(line("edtExpOther")->text(), QString());
         QVERIFY(ed().MaterialChanged);
-        ed().btnSmaterialSaveClick();
+        click("btnSmaterialSave");
         QCOMPARE(db().rows(QStringLiteral("SELECT smaterial_ExpExists, smaterial_ExpDays, smaterial_ExpUses, "
                                           "smaterial_ExpOther, smaterial_ExpDate FROM smaterials WHERE smaterial_id=")
                            + QString::number(m_a1)),
@@ -620,17 +659,17 @@ private Q_SLOTS:
 
         set(m_a1, QStringLiteral("smaterial_ExpExists='1', smaterial_ExpDate='2030-01-15'"));
         reload();
-        QVERIFY(sp().cbExpDate->isChecked());
-        QCOMPARE(sp().dtpExpDate->date(), QDate(2030, 1, 15));
+        QVERIFY(widget<QCheckBox>("cbExpDate")->isChecked());
+        QCOMPARE(widget<QDateEdit>("dtpExpDate")->date(), QDate(2030, 1, 15));
         // A date without the expiry switch is not saved.
-        sp().cbExpExists->click();
-        sp().cbExpDate->setChecked(true);
-        ed().btnSmaterialSaveClick();
+        qv::test::clickBox(&ed(), "cbExpExists");
+        widget<QCheckBox>("cbExpDate")->setChecked(true);
+        click("btnSmaterialSave");
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_ExpDate")), QString());
         set(m_a1, QStringLiteral("smaterial_ExpExists='0'"));
         reload();
-        QVERIFY(!sp().cbExpExists->isChecked());
-        QVERIFY(!sp().gbExp->isEnabled());
+        QVERIFY(!widget<QCheckBox>("cbExpExists")->isChecked());
+        QVERIFY(!widget<QGroupBox>("gbExp")->isEnabled());
     }
 
     // Two versions of one project: "Сохранить версию" on the version shown
@@ -647,14 +686,14 @@ private Q_SLOTS:
         QCOMPARE(ed().loaded(TfrmProjectMaterials::SoftTab).id, m_a1);
         // The page's tab shown, the field's text replaced by a paste.
         const auto retype = [this](int page, QLineEdit *edit, const QString &text) {
-            sp().PageControl2->setCurrentIndex(page);
+            qv::test::clickTab(&ed(), "PageControl2", page);
             qv::test::paste(edit, text);
         };
-        retype(0, sp().edtOrganization1, QStringLiteral("ООО Один"));
-        retype(1, sp().edtName1, QStringLiteral("Первая программа"));
-        retype(1, sp().edtVersion1, QStringLiteral("1.5"));
-        retype(2, sp().edtKeywords1, QStringLiteral("первый en"));
-        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        retype(0, line("edtOrganization1"), QStringLiteral("ООО Один"));
+        retype(1, line("edtName1"), QStringLiteral("Первая программа"));
+        retype(1, line("edtVersion1"), QStringLiteral("1.5"));
+        retype(2, line("edtKeywords1"), QStringLiteral("первый en"));
+        click("btnSmaterialSave");
         QVERIFY(p.messages.isEmpty());
         const QString columns = QStringLiteral("smaterial_name, smaterial_softname, smaterial_version, smaterial_company, "
                                                "smaterial_Keywords_English, smaterial_Description250_English");
@@ -672,7 +711,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         open();
-        sp().edtName1->setText(QStringLiteral("Правка для А"));
+        line("edtName1")->setText(QStringLiteral("Правка для А"));
         QVERIFY(ed().MaterialChanged);
         p.answers = {true};
         b().choose(m_b);
@@ -681,17 +720,17 @@ private Q_SLOTS:
         QCOMPARE(col(m_b1, QStringLiteral("smaterial_softname")), QStringLiteral("Программа Б"));
         // The editor, open, shows project B's version, loaded: its save keeps B's row.
         QCOMPARE(ed().loaded(TfrmProjectMaterials::SoftTab).projectId, m_b);
-        QCOMPARE(sp().edtName1->text(), QStringLiteral("Программа Б"));
-        ed().btnSmaterialSaveClick();
+        QCOMPARE(line("edtName1")->text(), QStringLiteral("Программа Б"));
+        click("btnSmaterialSave");
         QCOMPARE(col(m_b1, QStringLiteral("smaterial_softname")), QStringLiteral("Программа Б"));
         QCOMPARE(col(m_b1, QStringLiteral("smaterial_Keywords_English")), QStringLiteral("en Б"));
         // A project without a version: the load says so and keeps the page.
         QVERIFY(db().exec(QStringLiteral("DELETE FROM smaterials WHERE smaterial_id=") + QString::number(m_b1)));
-        ed().cbSMaterialsChange();
+        open();
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Ошибка! Row=nil после выполнения запроса:\rSELECT * FROM "
                                                         "smaterials WHERE smaterial_project_id=")));
-        QCOMPARE(sp().edtName1->text(), QStringLiteral("Программа Б"));
+        QCOMPARE(line("edtName1")->text(), QStringLiteral("Программа Б"));
     }
 
     void padExport()
@@ -718,16 +757,16 @@ private Q_SLOTS:
                                        "smaterial_ExpOther='Условия & <прочее>', smaterial_ExpDate='2027-01-31'"));
         open();
         // The expiry counts and the agreements are read from the screen.
-        sp().edtExpDays->setText(QStringLiteral("30"));
-        sp().edtExpUses->setText(QStringLiteral("10"));
-        sp().memDAgree1->setStoredText(QStringLiteral("Можно & нужно\r\nвторая строка"));
-        sp().memLAgree1->setStoredText(QStringLiteral("EULA 'text' <b>"));
+        line("edtExpDays")->setText(QStringLiteral("30"));
+        line("edtExpUses")->setText(QStringLiteral("10"));
+        memo("memDAgree1")->setStoredText(QStringLiteral("Можно & нужно\r\nвторая строка"));
+        memo("memLAgree1")->setStoredText(QStringLiteral("EULA 'text' <b>"));
         // Unsaved edits of the version itself are not exported.
-        sp().edtName1->setText(QStringLiteral("не сохранено"));
+        line("edtName1")->setText(QStringLiteral("не сохранено"));
 
         const QString out = dir.filePath(QStringLiteral("Мой PAD.xml"));
         p.fileNames = {out};
-        ed().btnPadGenerateClick();
+        click("btnPadGenerate");
         // The file is written; one message lists what the catalogs would refuse in it.
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("PAD файл записан")));
@@ -786,7 +825,7 @@ private Q_SLOTS:
         const QStringList before = dir.entryList(QDir::Files);
         const QByteArray written = bytes;
         p.fileNames = {QString()};
-        ed().btnPadGenerateClick();
+        click("btnPadGenerate");
         QCOMPARE(dir.entryList(QDir::Files), before);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), written);
@@ -797,7 +836,7 @@ private Q_SLOTS:
         set(m_a1, QStringLiteral("smaterial_bsize='12a'"));
         const QString second = dir.filePath(QStringLiteral("second.xml"));
         p.fileNames = {second};
-        ed().btnPadGenerateClick();
+        click("btnPadGenerate");
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].contains(QStringLiteral("12a")));
         QVERIFY(!QFile::exists(second));
@@ -806,7 +845,7 @@ private Q_SLOTS:
         // A missing template: one message, no file.
         QVERIFY(QFile::remove(dir.filePath("Pad_File.xml")));
         p.fileNames = {second};
-        ed().btnPadGenerateClick();
+        click("btnPadGenerate");
         QCOMPARE(p.messages.size(), 2);
         QVERIFY(p.messages[1].contains(QStringLiteral("Pad_File.xml")));
         QVERIFY(!QFile::exists(second));
@@ -815,7 +854,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(qv::test::sourcePath(QStringLiteral("data/Pad_File.xml")), dir.filePath("Pad_File.xml")));
         QVERIFY(db().exec(QStringLiteral("DELETE FROM smaterials WHERE smaterial_project_id=") + QString::number(m_a)));
         p.fileNames = {second};
-        ed().btnPadGenerateClick();
+        click("btnPadGenerate");
         QCOMPARE(p.messages.size(), 3);
         QVERIFY(p.messages[2].contains(QStringLiteral("нет описания программы")));
         QVERIFY(!QFile::exists(second));
@@ -831,11 +870,11 @@ private Q_SLOTS:
         QVERIFY2(other.ok(), qPrintable(other.error()));
         const int a2 = b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Вторая версия"), m_a);
         open();
-        sp().edtName1->setText(QStringLiteral("Наша программа"));
+        line("edtName1")->setText(QStringLiteral("Наша программа"));
         QVERIFY(other.exec(QStringLiteral("UPDATE smaterials SET smaterial_Keywords_English='их слова' WHERE smaterial_id=")
                            + QString::number(m_a1)));
         p.answers = {false};
-        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        click("btnSmaterialSave");
         QCOMPARE(
             p.questions,
             QStringList{QStringLiteral(
@@ -843,11 +882,11 @@ private Q_SLOTS:
                 "В другой копии программы изменено поле \"Keywords(128) (English)\"; его значение в базе будет заменено значением из этого окна.")});
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_softname")), QStringLiteral("Программа"));
         QCOMPARE(col(a2, QStringLiteral("smaterial_softname")), QString());
-        QCOMPARE(sp().edtName1->text(), QStringLiteral("Наша программа"));
+        QCOMPARE(line("edtName1")->text(), QStringLiteral("Наша программа"));
         QVERIFY(ed().MaterialChanged);
 
         p.answers = {true};
-        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        click("btnSmaterialSave");
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_softname")), QStringLiteral("Наша программа"));
         QCOMPARE(col(a2, QStringLiteral("smaterial_softname")), QString());
@@ -869,19 +908,19 @@ private Q_SLOTS:
         QVERIFY(other.main->fillProjects());
         other.choose(m_a);
         other.main->materials->N4Click();
-        SoftPage &theirs = *other.editor->soft;
-        QCOMPARE(theirs.edtName1->text(), QStringLiteral("Программа"));
-        theirs.edtName1->setText(QStringLiteral("Их программа"));
-        QTest::mouseClick(theirs.btnSmaterialSave, Qt::LeftButton);
+        auto *theirName = named<QLineEdit>(other.editor, "edtName1");
+        QCOMPARE(theirName->text(), QStringLiteral("Программа"));
+        theirName->setText(QStringLiteral("Их программа"));
+        clickButton(other.editor, "btnSmaterialSave");
         QCOMPARE(p.questions, QStringList());
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_softname")), QStringLiteral("Их программа"));
         // Their save wrote the page's form of the fields nobody touched.
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_ExpExists")), QStringLiteral("0"));
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_Description250_English")), QStringLiteral("en<BR>250"));
 
-        sp().edtVersion1->setText(QStringLiteral("2.0"));
+        line("edtVersion1")->setText(QStringLiteral("2.0"));
         p.answers = {false};
-        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        click("btnSmaterialSave");
         QCOMPARE(p.questions, QStringList{QStringLiteral(
                                   "Запись изменена в базе после того, как вы её открыли. Записать ваши изменения поверх?\n"
                                   "В другой копии программы изменено поле \"Program Name\"; его значение в базе "
@@ -890,11 +929,11 @@ private Q_SLOTS:
 
         // Once written over, the next save of this copy asks nothing.
         p.answers = {true};
-        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        click("btnSmaterialSave");
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_version")), QStringLiteral("2.0"));
-        sp().edtVersion1->setText(QStringLiteral("2.1"));
-        QTest::mouseClick(sp().btnSmaterialSave, Qt::LeftButton);
+        line("edtVersion1")->setText(QStringLiteral("2.1"));
+        click("btnSmaterialSave");
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_version")), QStringLiteral("2.1"));
         QVERIFY(p.messages.isEmpty());

@@ -2,6 +2,7 @@
 // Reaching a window's widgets as a user does: by the object name the window
 // gives them, then with the mouse and the keys.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QByteArray>
 #include <QCheckBox>
@@ -9,6 +10,8 @@
 #include <QObject>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -102,6 +105,46 @@ inline bool keyDownTo(const QObject *root, const char *name, const QString &text
         if (tree->currentItem() == was)
             return false;
     }
+}
+
+// Opens the list's drop-down with F4, as the keyboard does. False when the
+// list stays shut (a list may refuse to open).
+inline bool openDropDown(QComboBox *list)
+{
+    QTest::keyClick(list, Qt::Key_F4);
+    return list->view()->isVisible();
+}
+
+// Opens the list's drop-down and shuts it again with Escape: nothing chosen.
+// False when the list stayed shut.
+inline bool openAndShutDropDown(QComboBox *list)
+{
+    if (!openDropDown(list))
+        return false;
+    QTest::keyClick(list->view(), Qt::Key_Escape);
+    return true;
+}
+
+// Chooses the entry at `index` in the list's drop-down with the keys: F4,
+// Home, Down as often as needed, Enter. The entry shown already is chosen
+// again. False when the list stayed shut (nothing chosen then).
+inline bool chooseInDropDown(QComboBox *list, int index)
+{
+    if (!openDropDown(list))
+        return false;
+    QAbstractItemView *view = list->view();
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    return true;
+}
+
+// A left click on the caption of tab `index` of the named tab widget.
+inline void clickTab(const QObject *root, const char *name, int index)
+{
+    QTabBar *bar = named<QTabWidget>(root, name)->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
 } // namespace qv::test
