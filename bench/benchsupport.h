@@ -16,7 +16,7 @@
 class QCoreApplication;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 
 namespace qv::bench {

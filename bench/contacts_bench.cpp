@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     core::AppContext ctx;
     bench::ProgramFolder folder;
     folder.prepare(ctx);
-    ctx.CurrentUserId = 0;
+    ctx.setCurrentUserId(0);
     app::TfrmMain main(ctx);
     main.fillProjects();
     main.cbProjects->setCurrentIndex(1);

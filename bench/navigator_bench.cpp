@@ -78,14 +78,14 @@ int main(int argc, char **argv)
     core::AppContext ctx;
     bench::ProgramFolder folder;
     folder.prepare(ctx);
-    ctx.CurrentUserId = 0;
-    ctx.CurrentProjectId = 1;
+    ctx.setCurrentUserId(0);
+    ctx.setCurrentProjectId(1);
     app::TfrmMain main(ctx);
     main.show();
     QCoreApplication::processEvents();
     QTreeWidgetItem *top = main.navigator->top(workbench::TopCatalogs);
     const workbench::KindFacts &kind = *workbench::kindFacts(core::Kind::Catalogs);
-    const QStringList statements{workbench::FiltersSql(kind), workbench::SectionsSql(kind, ctx.CurrentProjectId),
+    const QStringList statements{workbench::FiltersSql(kind), workbench::SectionsSql(kind, ctx.CurrentProjectId()),
                                  workbench::SubjectsSql(kind)};
 
     // Each build opens the collapsed top node, as a click does; the collapse

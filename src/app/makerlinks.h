@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::app {
 

@@ -5,7 +5,7 @@
 class QPushButton;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::app {
 

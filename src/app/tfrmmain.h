@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 
 namespace qv::app {

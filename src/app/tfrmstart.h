@@ -8,7 +8,7 @@
 class QListWidget;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::app {
 

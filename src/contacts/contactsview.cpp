@@ -298,7 +298,7 @@ void ContactsView::contactsExpanded(QTreeWidgetItem *top)
     if (!top)
         return;
     qDeleteAll(top->takeChildren());
-    const auto rows = ReadSections(m_ctx.CurrentProjectId);
+    const auto rows = ReadSections(m_ctx.CurrentProjectId());
     if (!rows)
         return;
     controls::BuildRowTree(
@@ -373,7 +373,7 @@ void ContactsView::listSection(int sectionId)
         if (log.failed())
             return;
     }
-    m_ctx.CurrentContactSectionId = sectionId;
+    m_ctx.setCurrentContactSectionId(sectionId);
     QVector<ContactsModel::Item> items;
     int fresh = 0;
     // The join is streamed and each shown value decoded straight from the
@@ -421,7 +421,7 @@ void ContactsView::relist()
 
 void ContactsView::forgetSection()
 {
-    m_ctx.CurrentContactSectionId = 0;
+    m_ctx.setCurrentContactSectionId(0);
     SelectedContactId = 0;
     m_loadedContactId = 0;
     contactsModel->reset({});
@@ -433,7 +433,7 @@ void ContactsView::addSubsection()
 {
     if (!m_subjectAdd)
         return;
-    const auto rows = ReadSections(m_ctx.CurrentProjectId);
+    const auto rows = ReadSections(m_ctx.CurrentProjectId());
     if (!rows)
         return;
     m_subjectAdd->prepare(*rows);
@@ -441,10 +441,10 @@ void ContactsView::addSubsection()
     const QString name = m_subjectAdd->NewSubjectName;
     if (name.isEmpty())
         return;
-    workbench::NodeNaming naming = sectionNaming(m_ctx.CurrentProjectId);
+    workbench::NodeNaming naming = sectionNaming(m_ctx.CurrentProjectId());
     naming.label = QStringLiteral("Введите название нового подраздела:");
     const int parentId = m_subjectAdd->ParentSubjectId;
-    naming.writeSql = [&](const QString &newName) { return SectionInsertSql(newName, m_ctx.CurrentProjectId, parentId); };
+    naming.writeSql = [&](const QString &newName) { return SectionInsertSql(newName, m_ctx.CurrentProjectId(), parentId); };
     if (workbench::WriteNodeName(naming, name) != workbench::NameWrite::Written)
         return;
     showNewSection(name, static_cast<int>(db::DbConnection().lastInsertId()), parentId);
@@ -506,11 +506,11 @@ void ContactsView::N18Click()
     if (!node || !m_main.navigator)
         return;
     const int id = *Navigator::nodeId(node);
-    workbench::NodeNaming naming = sectionNaming(m_ctx.CurrentProjectId);
+    workbench::NodeNaming naming = sectionNaming(m_ctx.CurrentProjectId());
     naming.caption = QStringLiteral("Переименование раздела");
     naming.label = QStringLiteral("Введите новое название раздела");
     // The section's own name in other letters is no other section's.
-    naming.takenSql = [projectId = m_ctx.CurrentProjectId, id](const QString &name) {
+    naming.takenSql = [projectId = m_ctx.CurrentProjectId(), id](const QString &name) {
         return OtherSectionByNameSql(name, projectId, id);
     };
     naming.writeSql = [id](const QString &newName) { return SectionRenameSql(id, newName); };
@@ -539,7 +539,7 @@ void ContactsView::N21Click()
     }
     if (db::ExecQuery(SectionDeleteSql(id)) != 0)
         return;
-    if (m_ctx.CurrentContactSectionId == id)
+    if (m_ctx.CurrentContactSectionId() == id)
         forgetSection();
     workbench::RemoveNavigatorNode(m_main, node);
 }

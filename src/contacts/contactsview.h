@@ -24,7 +24,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::controls {
 class TmirzTreeView;

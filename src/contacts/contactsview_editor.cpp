@@ -95,7 +95,7 @@ bool ContactsView::loadEditTab()
     clearFields(edit);
     edit.tree->clear();
     const int id = SelectedContactId;
-    const auto rows = ReadSections(m_ctx.CurrentProjectId);
+    const auto rows = ReadSections(m_ctx.CurrentProjectId());
     if (!rows)
         return false;
     bool failed = false;
@@ -138,7 +138,7 @@ void ContactsView::pcContactsChange()
 {
     const int tab = pcContacts->currentIndex();
     if (tab == 2) {
-        const auto rows = ReadSections(m_ctx.CurrentProjectId);
+        const auto rows = ReadSections(m_ctx.CurrentProjectId());
         if (!rows)
             return;
         fillSectionTree(add.tree, *rows);
@@ -189,7 +189,7 @@ bool ContactsView::writeContact(bool editing, const QString &values, const QList
             return false;
         id = static_cast<qint64>(db::DbConnection().lastInsertId());
     }
-    if (db::ExecQuery(ContactUnlinkSql(id, m_ctx.CurrentProjectId)) != 0)
+    if (db::ExecQuery(ContactUnlinkSql(id, m_ctx.CurrentProjectId())) != 0)
         return false;
     return db::ExecQuery(ContactLinkSql(sections, id)) == 0;
 }
@@ -232,9 +232,9 @@ void ContactsView::btnContactSaveClick()
 
 void ContactsView::tbEmailConfigClick()
 {
-    if (!m_emailConfig || m_ctx.CurrentProjectId <= 0)
+    if (!m_emailConfig || m_ctx.CurrentProjectId() <= 0)
         return;
-    if (!m_emailConfig->load(m_ctx.CurrentProjectId))
+    if (!m_emailConfig->load(m_ctx.CurrentProjectId()))
         return;
     prompt().exec(m_emailConfig);
 }
@@ -246,10 +246,10 @@ void ContactsView::N32Click()
 
 void ContactsView::launchMailer(int mode)
 {
-    if (m_ctx.CurrentProjectId <= 0)
+    if (m_ctx.CurrentProjectId() <= 0)
         return;
     bool failed = false;
-    const auto row = db::FirstRow(SmtpSettingsSql(m_ctx.CurrentProjectId), &failed);
+    const auto row = db::FirstRow(SmtpSettingsSql(m_ctx.CurrentProjectId()), &failed);
     if (failed)
         return;
     if (!row || row->value(0).isEmpty() || row->value(1).isEmpty() || row->value(2).isEmpty() || row->value(3).isEmpty()) {
@@ -266,13 +266,13 @@ void ContactsView::launchMailer(int mode)
         prompt().message(QStringLiteral("Выберите активное письмо для рассылки"));
         return;
     }
-    if (m_ctx.CurrentContactSectionId <= 0) {
+    if (m_ctx.CurrentContactSectionId() <= 0) {
         prompt().message(QStringLiteral("Выберите раздел контактов для рассылки"));
         return;
     }
-    const int projectId = m_ctx.CurrentProjectId, sectionId = m_ctx.CurrentContactSectionId;
+    const int projectId = m_ctx.CurrentProjectId(), sectionId = m_ctx.CurrentContactSectionId();
     const QStringList arguments{QString::number(projectId), QString::number(letter->id), QString::number(sectionId),
-                                QString::number(m_ctx.CurrentUserId.value_or(0)), QString::number(mode)};
+                                QString::number(m_ctx.CurrentUserId().value_or(0)), QString::number(mode)};
     // The mailer runs on its own; its end is heard from the event loop.
     const QPointer<ContactsView> view(this);
     const auto ended = [view, projectId, sectionId](int exitCode, const QString &output) {
@@ -287,7 +287,7 @@ void ContactsView::launchMailer(int mode)
 void ContactsView::mailerEnded(int projectId, int sectionId, int exitCode, const QString &output)
 {
     // The section mailed, while it is the one listed, shows the new statuses.
-    if (projectId == m_ctx.CurrentProjectId && sectionId == m_ctx.CurrentContactSectionId)
+    if (projectId == m_ctx.CurrentProjectId() && sectionId == m_ctx.CurrentContactSectionId())
         listSection(sectionId);
     const QString outcome = MailerOutcomeMessage(exitCode, output);
     if (!outcome.isEmpty())

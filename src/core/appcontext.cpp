@@ -30,6 +30,75 @@ QString executableDir()
     return dir;
 }
 
+AppContext::AppContext(QObject *parent) : QObject(parent) {}
+
+AppContext::~AppContext() = default;
+
+void AppContext::setCurrentUserId(std::optional<int> userId)
+{
+    if (m_currentUserId == userId)
+        return;
+    m_currentUserId = userId;
+    Q_EMIT currentUserChanged();
+}
+
+void AppContext::setCurrentProjectId(int projectId)
+{
+    if (m_currentProjectId == projectId)
+        return;
+    m_currentProjectId = projectId;
+    Q_EMIT currentProjectChanged(projectId);
+}
+
+void AppContext::setProjectUrl(const QString &url)
+{
+    if (m_projectUrl == url)
+        return;
+    m_projectUrl = url;
+    Q_EMIT projectUrlChanged();
+}
+
+void AppContext::setCurrentKind(Kind kind)
+{
+    if (m_currentKind == kind)
+        return;
+    m_currentKind = kind;
+    Q_EMIT currentKindChanged(kind);
+}
+
+void AppContext::setCurrentMaterialId(int materialId)
+{
+    if (m_currentMaterialId == materialId)
+        return;
+    m_currentMaterialId = materialId;
+    Q_EMIT currentMaterialChanged();
+}
+
+void AppContext::setCurrentMaterialName(const QString &name)
+{
+    if (m_currentMaterialName == name)
+        return;
+    m_currentMaterialName = name;
+    Q_EMIT currentMaterialChanged();
+}
+
+void AppContext::setCurrentContactSectionId(int sectionId)
+{
+    if (m_currentContactSectionId == sectionId)
+        return;
+    m_currentContactSectionId = sectionId;
+    Q_EMIT currentContactSectionChanged(sectionId);
+}
+
+void AppContext::setSelectedResource(int resourceId, const QString &name)
+{
+    if (m_selectedResourceId == resourceId && m_selectedResourceName == name)
+        return;
+    m_selectedResourceId = resourceId;
+    m_selectedResourceName = name;
+    Q_EMIT selectedResourceChanged();
+}
+
 void AppContext::readConfig()
 {
     ConfigIni.open(configPath());

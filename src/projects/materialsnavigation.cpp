@@ -66,11 +66,11 @@ std::optional<MaterialsNavigation::ActiveMaterial> MaterialsNavigation::activeOf
 {
     if (failed)
         *failed = false;
-    if (m_ctx.CurrentProjectId <= 0 || list->currentIndex() < 0)
+    if (m_ctx.CurrentProjectId() <= 0 || list->currentIndex() < 0)
         return std::nullopt;
     const int id = list->currentData().toInt();
-    const QString sql = id > 0 ? MaterialByIdSql(kind, id, m_ctx.CurrentProjectId)
-                               : MaterialByNameSql(kind, list->currentText(), m_ctx.CurrentProjectId);
+    const QString sql = id > 0 ? MaterialByIdSql(kind, id, m_ctx.CurrentProjectId())
+                               : MaterialByNameSql(kind, list->currentText(), m_ctx.CurrentProjectId());
     const auto row = db::FirstRow(sql, failed);
     if (!row)
         return std::nullopt;
@@ -89,18 +89,18 @@ std::optional<MaterialsNavigation::ActiveMaterial> MaterialsNavigation::activeLe
 
 void MaterialsNavigation::makeActive(MaterialKind kind, QComboBox *list)
 {
-    m_ctx.CurrentMaterialName = list->currentText();
-    if (m_ctx.CurrentMaterialName.isEmpty())
+    m_ctx.setCurrentMaterialName(list->currentText());
+    if (m_ctx.CurrentMaterialName().isEmpty())
         return;
     const int id = list->currentData().toInt();
-    const QString sql = id > 0 ? MaterialByIdSql(kind, id, m_ctx.CurrentProjectId)
-                               : MaterialByNameSql(kind, m_ctx.CurrentMaterialName, m_ctx.CurrentProjectId);
+    const QString sql = id > 0 ? MaterialByIdSql(kind, id, m_ctx.CurrentProjectId())
+                               : MaterialByNameSql(kind, m_ctx.CurrentMaterialName(), m_ctx.CurrentProjectId());
     bool failed = false;
     const auto row = db::FirstRow(sql, &failed);
     if (failed)
         return;
     if (row)
-        m_ctx.CurrentMaterialId = static_cast<int>(db::ParseInt(row->value(0)).value_or(m_ctx.CurrentMaterialId));
+        m_ctx.setCurrentMaterialId(static_cast<int>(db::ParseInt(row->value(0)).value_or(m_ctx.CurrentMaterialId())));
     if (nestedNodeSelected())
         refreshList();
 }
@@ -169,10 +169,10 @@ void MaterialsNavigation::N20Click() { openOn(TfrmProjectMaterials::LetterTab); 
 
 void MaterialsNavigation::tbMaterialEditClick()
 {
-    if (m_ctx.CurrentMaterialName.isEmpty() || !m_editor)
+    if (m_ctx.CurrentMaterialName().isEmpty() || !m_editor)
         return;
-    const core::Kind kind = m_ctx.CurrentKind;
-    const QString &name = m_ctx.CurrentMaterialName;
+    const core::Kind kind = m_ctx.CurrentKind();
+    const QString &name = m_ctx.CurrentMaterialName();
     if (kind == core::Kind::Soft) {
         m_editor->setTab(TfrmProjectMaterials::SoftTab);
         m_editor->selectSMaterial(name);
@@ -200,7 +200,7 @@ void MaterialsNavigation::tbMaterialNewClick()
 {
     if (!m_editor)
         return;
-    const core::Kind kind = m_ctx.CurrentKind;
+    const core::Kind kind = m_ctx.CurrentKind();
     // Edits the tab keeps (a save refused) stop the new material.
     if (kind == core::Kind::Soft) {
         m_editor->showEditor();
@@ -278,15 +278,15 @@ void MaterialsNavigation::MenuItem1Click()
     }
     if (!db::FieldsFit(MaterialTable(MaterialKind::Forum), {{QStringLiteral("fmaterial_name"), label, *answer}}))
         return;
-    if (db::ExecQuery(PressReleaseRenameSql(active->id, m_ctx.CurrentProjectId, *answer)) != 0)
+    if (db::ExecQuery(PressReleaseRenameSql(active->id, m_ctx.CurrentProjectId(), *answer)) != 0)
         return;
     const int index = m_main.cbFMaterials->findData(active->id);
     if (index >= 0)
         m_main.cbFMaterials->setItemText(index, *answer);
     if (m_editor)
         m_editor->pressReleaseRenamed(active->id, *answer);
-    if (m_ctx.CurrentMaterialName == active->name)
-        m_ctx.CurrentMaterialName = *answer;
+    if (m_ctx.CurrentMaterialName() == active->name)
+        m_ctx.setCurrentMaterialName(*answer);
 }
 
 void MaterialsNavigation::MenuItem3Click()
@@ -299,22 +299,22 @@ void MaterialsNavigation::MenuItem3Click()
     if (!prompt().deleteQuestion(QStringLiteral("Вы действительно хотите удалить пресс-релиз для форумов:\"") + active->name
                                  + QStringLiteral("\"?")))
         return;
-    if (db::ExecQuery(PressReleaseDeleteSql(active->id, m_ctx.CurrentProjectId)) != 0)
+    if (db::ExecQuery(PressReleaseDeleteSql(active->id, m_ctx.CurrentProjectId())) != 0)
         return;
     const int index = m_main.cbFMaterials->findData(active->id);
     if (index >= 0)
         m_main.cbFMaterials->removeItem(index);
     if (m_editor)
         m_editor->pressReleaseDeleted(active->id);
-    if (m_ctx.CurrentMaterialId == active->id)
-        m_ctx.CurrentMaterialId = 0;
+    if (m_ctx.CurrentMaterialId() == active->id)
+        m_ctx.setCurrentMaterialId(0);
     // The first remaining press release becomes the active one; the list
     // follows either way.
     if (m_main.cbFMaterials->count() > 0) {
         m_main.cbFMaterials->setCurrentIndex(0);
         cbFMaterialsChange();
     } else {
-        m_ctx.CurrentMaterialName.clear();
+        m_ctx.setCurrentMaterialName(QString());
         refreshList();
     }
 }

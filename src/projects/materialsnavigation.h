@@ -14,7 +14,7 @@ class QComboBox;
 class QToolButton;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 
 namespace qv::projects {

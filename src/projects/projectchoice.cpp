@@ -166,9 +166,9 @@ void ProjectChoice::showCurrentProjectAgain()
 {
     // The placeholder changes nothing: the list goes back to the project
     // that stays current, so that what it shows is what the work is for.
-    const int current = static_cast<int>(m_main.projectIds.indexOf(m_ctx.CurrentProjectId));
+    const int current = static_cast<int>(m_main.projectIds.indexOf(m_ctx.CurrentProjectId()));
     const QSignalBlocker block(m_main.cbProjects);
-    m_main.cbProjects->setCurrentIndex(m_ctx.CurrentProjectId > 0 && current > 0 ? current : 0);
+    m_main.cbProjects->setCurrentIndex(m_ctx.CurrentProjectId() > 0 && current > 0 ? current : 0);
 }
 
 bool ProjectChoice::leaveForShownProject()
@@ -186,7 +186,7 @@ bool ProjectChoice::leaveForShownProject()
     collapseNavigator();
     clearResourceList();
 
-    m_ctx.CurrentProjectId = 0;
+    m_ctx.setCurrentProjectId(0);
     if (onProjectLeft)
         onProjectLeft();
     if (m_editor)
@@ -207,8 +207,8 @@ bool ProjectChoice::enterProject(int projectId)
         prompt().message(QStringLiteral("Проект не найден в базе данных: возможно, он удалён. Выберите другой проект."));
         return false;
     }
-    m_ctx.CurrentProjectId = projectId;
-    m_ctx.ProjectUrl = row->value(2);
+    m_ctx.setCurrentProjectId(projectId);
+    m_ctx.setProjectUrl(row->value(2));
     return true;
 }
 
@@ -238,7 +238,7 @@ bool ProjectChoice::fillActiveLists(MaterialKind kind, int projectId, QComboBox 
     if (m_editor)
         m_editor->listMaterials(editorTab, m->names, m->ids);
     Q_ASSERT(m_main.materials);
-    if (m_ctx.CurrentKind == branch && m_main.materials)
+    if (m_ctx.CurrentKind() == branch && m_main.materials)
         (m_main.materials->*makeActive)();
     return true;
 }
@@ -257,8 +257,7 @@ bool ProjectChoice::fillLetters(int projectId)
 
 void ProjectChoice::clearResourceList()
 {
-    m_ctx.SelectedResourceId = 0;
-    m_ctx.SelectedResourceName.clear();
+    m_ctx.setSelectedResource(0, QString());
     Q_ASSERT(m_main.resources);
     if (m_main.resources)
         m_main.resources->clear();
@@ -276,12 +275,12 @@ void ProjectChoice::refillResourceList()
 
 void ProjectChoice::leaveProject()
 {
-    m_ctx.CurrentProjectId = 0;
+    m_ctx.setCurrentProjectId(0);
     if (onProjectLeft)
         onProjectLeft();
-    m_ctx.ProjectUrl.clear();
-    m_ctx.CurrentMaterialId = 0;
-    m_ctx.CurrentMaterialName.clear();
+    m_ctx.setProjectUrl(QString());
+    m_ctx.setCurrentMaterialId(0);
+    m_ctx.setCurrentMaterialName(QString());
     m_ctx.DescriptionsChanged = false;
     m_main.cbFMaterials->clear();
     m_main.cbOMaterials->clear();

@@ -13,7 +13,7 @@ class QAction;
 class QComboBox;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;

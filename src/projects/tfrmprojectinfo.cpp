@@ -194,7 +194,7 @@ bool TfrmProjectInfo::showProject(int projectId)
         return false;
     const int index = static_cast<int>(m_main->projectIds.indexOf(projectId));
     if (index > 0) {
-        m_ctx.CurrentProjectId = projectId;
+        m_ctx.setCurrentProjectId(projectId);
         m_main->cbProjects->setCurrentIndex(index);
     }
     if (m_main->projects)

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;

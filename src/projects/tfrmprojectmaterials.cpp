@@ -196,13 +196,13 @@ void TfrmProjectMaterials::showListedMaterial()
     // Edits pending on the tab are shown as they are.
     if (hasEdits(tab))
         return;
-    if (l.isLoaded() && l.projectId == m_ctx.CurrentProjectId && (!list || list->currentId() == l.id))
+    if (l.isLoaded() && l.projectId == m_ctx.CurrentProjectId() && (!list || list->currentId() == l.id))
         return;
-    const int activeId = m_ctx.CurrentMaterialId;
-    const QString activeName = m_ctx.CurrentMaterialName;
+    const int activeId = m_ctx.CurrentMaterialId();
+    const QString activeName = m_ctx.CurrentMaterialName();
     loadTab(tab);
-    m_ctx.CurrentMaterialId = activeId;
-    m_ctx.CurrentMaterialName = activeName;
+    m_ctx.setCurrentMaterialId(activeId);
+    m_ctx.setCurrentMaterialName(activeName);
 }
 
 void TfrmProjectMaterials::showEditor()
@@ -414,7 +414,7 @@ void TfrmProjectMaterials::forgetProject()
 
 bool TfrmProjectMaterials::projectChosen() const
 {
-    if (m_ctx.CurrentProjectId > 0)
+    if (m_ctx.CurrentProjectId() > 0)
         return true;
     prompt().message(QStringLiteral("Для работы с программой нужно выбрать проект"));
     return false;
@@ -440,7 +440,7 @@ void TfrmProjectMaterials::createMaterial(const NewMaterial &m)
     nameColumn.chop(1);
     if (!db::FieldsFit(m.table, {{nameColumn + QStringLiteral("_name"), m.label, *name}}))
         return;
-    const int projectId = m_ctx.CurrentProjectId;
+    const int projectId = m_ctx.CurrentProjectId();
     bool failed = false;
     const auto existing = db::FirstRow(m.byNameSql(*name, projectId), &failed);
     if (failed)
@@ -462,7 +462,7 @@ void TfrmProjectMaterials::createMaterial(const NewMaterial &m)
 
 std::optional<ProjectData> TfrmProjectMaterials::currentProjectData() const
 {
-    if (db::ExecQuery(ProjectByIdSql(m_ctx.CurrentProjectId)) != 0)
+    if (db::ExecQuery(ProjectByIdSql(m_ctx.CurrentProjectId())) != 0)
         return std::nullopt;
     db::QueryResult result(db::DbConnection());
     ProjectData p;
@@ -588,7 +588,7 @@ void TfrmProjectMaterials::saveLoaded(int tab, MaterialKind kind, const QList<db
     LoadedMaterial &l = m_loaded[static_cast<size_t>(tab)];
     // What the tab shows belongs to no row of the current project: nothing
     // to save it to, and the user is told so, edits kept on screen.
-    if (!l.isLoaded() || l.projectId != m_ctx.CurrentProjectId) {
+    if (!l.isLoaded() || l.projectId != m_ctx.CurrentProjectId()) {
         prompt().message(QStringLiteral("Материал не сохранён: на этой вкладке нет материала, загруженного для текущего проекта. "
                                         "Выберите материал в списке или создайте новый."));
         return;

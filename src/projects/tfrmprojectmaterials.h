@@ -24,7 +24,7 @@ class QScrollArea;
 class QTabWidget;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;
@@ -269,7 +269,7 @@ private:
     {
         if (!settleEdits(tab))
             return false;
-        const int projectId = m_ctx.CurrentProjectId;
+        const int projectId = m_ctx.CurrentProjectId();
         if (id > 0 && projectId > 0) {
             if (db::ExecQuery(MaterialByIdSql(kind, id, projectId)) != 0)
                 return true;
@@ -284,7 +284,7 @@ private:
                 }
             }
             if (d) {
-                m_ctx.CurrentMaterialId = id;
+                m_ctx.setCurrentMaterialId(id);
                 show(*d);
                 m_loaded[static_cast<size_t>(tab)] = LoadedMaterial{id, projectId, false, remembered};
             }

@@ -66,7 +66,7 @@ void TfrmProjectMaterials::cbOMaterialsChange()
             edtSubject->setText(d.subject);
             memBody->setStoredText(d.body);
         }))
-        m_ctx.CurrentMaterialName = name;
+        m_ctx.setCurrentMaterialName(name);
 }
 
 void TfrmProjectMaterials::btnMessageSaveClick()

@@ -100,7 +100,7 @@ void TfrmProjectMaterials::resetSoftPage()
 
 void TfrmProjectMaterials::cbSMaterialsChange()
 {
-    const int projectId = m_ctx.CurrentProjectId;
+    const int projectId = m_ctx.CurrentProjectId();
     if (projectId <= 0 || !settleEdits(SoftTab))
         return;
     const QString sql = SoftwareOfProjectSql(projectId);
@@ -124,7 +124,7 @@ void TfrmProjectMaterials::cbSMaterialsChange()
         soft->showRow(result, *row);
         rememberShown(remembered, soft, language, texts);
     }
-    m_ctx.CurrentMaterialId = id;
+    m_ctx.setCurrentMaterialId(id);
     // Pending edits were settled above: the texts are the row's.
     soft->setTexts(texts);
     soft->textsLoaded = true;
@@ -139,7 +139,7 @@ void TfrmProjectMaterials::btnSmaterialSaveClick()
     LoadedMaterial &l = m_loaded[SoftTab];
     // A page that shows no loaded version has nothing to write; its edits
     // stay on screen, pending.
-    if (!l.isLoaded() || l.projectId != m_ctx.CurrentProjectId) {
+    if (!l.isLoaded() || l.projectId != m_ctx.CurrentProjectId()) {
         if (hasEdits(SoftTab))
             prompt().message(QStringLiteral("Материал не сохранён: на этой вкладке нет материала, загруженного для текущего "
                                             "проекта. Выберите материал в списке или создайте новый."));

@@ -65,7 +65,7 @@ void TfrmProjectMaterials::btnPadGenerateClick()
         return;
     }
 
-    if (db::ExecQuery(PadSourceSql(m_ctx.CurrentProjectId)) != 0)
+    if (db::ExecQuery(PadSourceSql(m_ctx.CurrentProjectId())) != 0)
         return;
     std::optional<PadSource> source;
     {

@@ -165,13 +165,13 @@ LoginResult TryLogin(core::AppContext &ctx, const QString &login, const QString 
     const auto userId = db::ParseInt(id);
     if (!userId)
         return LoginResult::Refused;
-    ctx.CurrentUserId = static_cast<int>(*userId);
+    ctx.setCurrentUserId(static_cast<int>(*userId));
     return LoginResult::Accepted;
 }
 
 bool RunLoginLoop(core::AppContext &ctx, TfrmLogin &dialog)
 {
-    ctx.CurrentUserId.reset();
+    ctx.setCurrentUserId(std::nullopt);
     for (;;) {
         // The dialog is left only through "Вход"; closing it leaves the program.
         if (prompt().exec(&dialog) != QDialog::Accepted)

@@ -6,7 +6,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::users {
 

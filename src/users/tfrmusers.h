@@ -5,7 +5,7 @@ class QTreeWidget;
 class QToolButton;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::users {
 

@@ -90,7 +90,7 @@ void BrowserPane::attachAuth(TfrmAuth *auth)
     m_auth = auth;
     m_filler->setAuth(auth);
     if (auth)
-        auth->hasSelection = [this] { return m_ctx.SelectedResourceId > 0; };
+        auth->hasSelection = [this] { return m_ctx.SelectedResourceId() > 0; };
 }
 
 void BrowserPane::buildToolBar()
@@ -189,10 +189,9 @@ void BrowserPane::lvLinksClick()
     const int n = m_ctx.LinkClickCounter;
     if ((n == 1 || n % 3 == 0) && m_main.AdStrip)
         m_main.AdStrip->setUrl(m_ctx.makerUrl(QStringLiteral("/pad/frmMain.php?counter=") + QString::number(n)));
-    if (!core::isResourceKind(m_ctx.CurrentKind))
+    if (!core::isResourceKind(m_ctx.CurrentKind()))
         return;
-    m_ctx.SelectedResourceName = list->subItem(row, SubName);
-    m_ctx.SelectedResourceId = static_cast<int>(db::ParseInt(list->subItem(row, SubId)).value_or(0));
+    m_ctx.setSelectedResource(static_cast<int>(db::ParseInt(list->subItem(row, SubId)).value_or(0)), list->subItem(row, SubName));
     showSelectedResource(list->subItem(row, SubStatus));
     tcWebChange();
 }
@@ -206,23 +205,21 @@ void BrowserPane::selectResource(int id, const QString &name, bool refill)
         row = list->refillShowing(id);
     if (list)
         list->selectRow(row);
-    m_ctx.SelectedResourceId = id;
-    m_ctx.SelectedResourceName = row >= 0 ? list->subItem(row, SubName) : name;
+    m_ctx.setSelectedResource(id, row >= 0 ? list->subItem(row, SubName) : name);
     showSelectedResource(statusOfSelected());
 }
 
 void BrowserPane::showSelectedResource(const QString &status)
 {
-    m_main.pcMain->setTabText(1, QStringLiteral("Редактировать \"") + m_ctx.SelectedResourceName + QLatin1Char('"'));
+    m_main.pcMain->setTabText(1, QStringLiteral("Редактировать \"") + m_ctx.SelectedResourceName() + QLatin1Char('"'));
     pressStatus(status);
-    edtURLAudit->setText(QStringLiteral("http://") + m_ctx.SelectedResourceName);
+    edtURLAudit->setText(QStringLiteral("http://") + m_ctx.SelectedResourceName());
 }
 
 void BrowserPane::forgetSelectedResource()
 {
-    m_ctx.SelectedResourceId = 0;
-    m_ctx.SelectedResourceName.clear();
-    if (!core::isResourceKind(m_ctx.CurrentKind))
+    m_ctx.setSelectedResource(0, QString());
+    if (!core::isResourceKind(m_ctx.CurrentKind()))
         return;
     m_main.pcMain->setTabText(1, QStringLiteral("Редактировать..."));
     Q_ASSERT(m_main.resources);
@@ -250,22 +247,23 @@ QString BrowserPane::statusOfSelected() const
 {
     const ResourceList *list = m_main.resources;
     Q_ASSERT(list);
-    const int row = list ? list->rowOf(m_ctx.SelectedResourceId) : -1;
+    const int row = list ? list->rowOf(m_ctx.SelectedResourceId()) : -1;
     if (row >= 0)
         return list->subItem(row, SubStatus);
     // A resource the list does not show (one just added): the log says.
     int material = 0;
-    if (m_ctx.CurrentKind == core::Kind::Forums) {
+    if (m_ctx.CurrentKind() == core::Kind::Forums) {
         material = activePressRelease().value_or(0);
         if (material <= 0)
             return {};
     }
-    return StoredStatusText(m_ctx.CurrentKind, m_ctx.SelectedResourceId, m_ctx.CurrentProjectId, material).value_or(QString());
+    return StoredStatusText(m_ctx.CurrentKind(), m_ctx.SelectedResourceId(), m_ctx.CurrentProjectId(), material)
+        .value_or(QString());
 }
 
 bool BrowserPane::resourceSelected() const
 {
-    if (m_ctx.SelectedResourceId > 0)
+    if (m_ctx.SelectedResourceId() > 0)
         return true;
     prompt().message(QString::fromUtf8(kNoResource));
     return false;
@@ -277,7 +275,7 @@ void BrowserPane::tcWebChange()
     m_main.tbWeb->show();
     pnlAudit->hide();
     const int tab = m_main.tcWeb->currentIndex();
-    const bool forums = m_ctx.CurrentKind == core::Kind::Forums;
+    const bool forums = m_ctx.CurrentKind() == core::Kind::Forums;
     if (!forums && tab == 3) {
         m_main.tbWeb->hide();
         pnlAudit->show();
@@ -301,10 +299,10 @@ void BrowserPane::tcWebChange()
         return;
     } else if (tab == 3) {
         const auto release = activePressRelease();
-        if (!release || m_ctx.SelectedResourceId <= 0)
+        if (!release || m_ctx.SelectedResourceId() <= 0)
             return;
         bool failed = false;
-        const auto row = db::FirstRow(DiscussionSql(*release, m_ctx.SelectedResourceId), &failed);
+        const auto row = db::FirstRow(DiscussionSql(*release, m_ctx.SelectedResourceId()), &failed);
         if (failed)
             return;
         if (row) {
@@ -344,7 +342,7 @@ void BrowserPane::WebProgressChange(int progress, int progressMax)
 
 void BrowserPane::WebDocumentComplete()
 {
-    if (m_ctx.CurrentKind != core::Kind::Forums)
+    if (m_ctx.CurrentKind() != core::Kind::Forums)
         m_filler->fillLoadedPage();
 }
 
@@ -368,11 +366,11 @@ void BrowserPane::tbnStatusClick(QToolButton *clicked)
 
 void BrowserPane::SetRegistrationStatus()
 {
-    const int resource = m_ctx.SelectedResourceId;
+    const int resource = m_ctx.SelectedResourceId();
     if (resource <= 0)
         return;
     int material = 0;
-    if (m_ctx.CurrentKind == core::Kind::Forums) {
+    if (m_ctx.CurrentKind() == core::Kind::Forums) {
         // A forum's status belongs to the active press release.
         bool failed = false;
         material = activePressRelease(&failed).value_or(0);
@@ -393,7 +391,7 @@ void BrowserPane::SetRegistrationStatus()
     if (!text) {
         // Nothing stored (the failure has been reported): the buttons show
         // again what is.
-        if (m_ctx.SelectedResourceId == resource)
+        if (m_ctx.SelectedResourceId() == resource)
             pressStatus(statusOfSelected());
         return;
     }

@@ -13,7 +13,7 @@ class QToolButton;
 class QWidget;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;

@@ -12,7 +12,7 @@ class QAction;
 class QWebEngineView;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;

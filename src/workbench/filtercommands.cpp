@@ -77,7 +77,7 @@ void FilterCommands::miFilterEditClick()
 void FilterCommands::N33Click()
 {
     QTreeWidgetItem *node = selectedFilter();
-    const auto k = kindFacts(m_ctx.CurrentKind);
+    const auto k = kindFacts(m_ctx.CurrentKind());
     Q_ASSERT(m_main.navigator);
     if (!node || !k || !m_main.navigator)
         return;
@@ -94,7 +94,7 @@ void FilterCommands::N33Click()
 void FilterCommands::N35Click()
 {
     QTreeWidgetItem *node = selectedFilter();
-    const auto k = kindFacts(m_ctx.CurrentKind);
+    const auto k = kindFacts(m_ctx.CurrentKind());
     Q_ASSERT(m_main.navigator);
     if (!node || !k || !m_main.navigator)
         return;

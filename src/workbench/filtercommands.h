@@ -8,7 +8,7 @@ class QAction;
 class QTreeWidgetItem;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;

@@ -103,7 +103,7 @@ FormFiller::~FormFiller() = default;
 
 std::optional<QString> FormFiller::credential(bool password)
 {
-    const QString sql = AuthReadSql(m_ctx.CurrentKind, m_ctx.SelectedResourceId, m_ctx.CurrentProjectId);
+    const QString sql = AuthReadSql(m_ctx.CurrentKind(), m_ctx.SelectedResourceId(), m_ctx.CurrentProjectId());
     bool failed = false;
     const auto row = readRow(sql, &failed);
     if (failed)
@@ -162,7 +162,7 @@ FormFillResult FormFiller::fillAgain()
 {
     // The site description the page was filled with, not the turn's next one:
     // only the login and the password change.
-    if (m_ctx.CurrentKind == core::Kind::Catalogs && !m_lastDescription.isEmpty() && m_pmFill) {
+    if (m_ctx.CurrentKind() == core::Kind::Catalogs && !m_lastDescription.isEmpty() && m_pmFill) {
         const QList<QAction *> items = m_pmFill->actions();
         for (qsizetype i = 2; i < items.size(); ++i) {
             if (itemName(items[i]) == m_lastDescription)
@@ -196,16 +196,16 @@ FormFillResult FormFiller::start()
         return *stop;
     // 4. The description serves this fill only; the filler remembers it for
     // a fill of the same page after a password is saved.
-    if (m_ctx.CurrentKind == core::Kind::Catalogs)
-        m_lastDescription = m_ctx.CurrentMaterialName;
-    m_ctx.CurrentMaterialName.clear();
-    const KindFacts *kind = kindFacts(m_ctx.CurrentKind);
+    if (m_ctx.CurrentKind() == core::Kind::Catalogs)
+        m_lastDescription = m_ctx.CurrentMaterialName();
+    m_ctx.setCurrentMaterialName(QString());
+    const KindFacts *kind = kindFacts(m_ctx.CurrentKind());
     if (!kind)
         return FormFillResult::Skipped;
     const auto materialId = fillMaterialId(*kind);
     if (!materialId)
         return FormFillResult::Skipped;
-    if (m_ctx.SelectedResourceName.isEmpty()) {
+    if (m_ctx.SelectedResourceName().isEmpty()) {
         cannotFill(QString::fromUtf8(kNoResource));
         return FormFillResult::Skipped;
     }
@@ -223,7 +223,7 @@ bool FormFiller::onStartPage()
 {
     if (m_web->url() != m_ctx.makerUrl(QStringLiteral("/program3_start.php")))
         return false;
-    if (m_ctx.SelectedResourceName.isEmpty() && kindFacts(m_ctx.CurrentKind))
+    if (m_ctx.SelectedResourceName().isEmpty() && kindFacts(m_ctx.CurrentKind()))
         cannotFill(QString::fromUtf8(kNoResource));
     return true;
 }
@@ -242,7 +242,7 @@ void FormFiller::settleEditedRecord()
 // one of the fill menu. The end of the fill when it cannot go on.
 std::optional<FormFillResult> FormFiller::takeNextDescription()
 {
-    if (m_ctx.CurrentKind != core::Kind::Catalogs || !m_ctx.CurrentMaterialName.isEmpty())
+    if (m_ctx.CurrentKind() != core::Kind::Catalogs || !m_ctx.CurrentMaterialName().isEmpty())
         return std::nullopt;
     const auto items = m_pmFill ? m_pmFill->actions() : QList<QAction *>();
     const auto next = NextFillMenuIndex(m_ctx.FillMenuIndex, static_cast<int>(items.size()));
@@ -251,24 +251,24 @@ std::optional<FormFillResult> FormFiller::takeNextDescription()
         return FormFillResult::Skipped;
     }
     m_ctx.FillMenuIndex = *next;
-    m_ctx.CurrentMaterialName = itemName(items[*next]);
-    if (m_ctx.CurrentMaterialName.isEmpty()) {
+    m_ctx.setCurrentMaterialName(itemName(items[*next]));
+    if (m_ctx.CurrentMaterialName().isEmpty()) {
         cannotFill(QString::fromUtf8(kNoSiteDescription));
         return FormFillResult::Skipped;
     }
     bool failed = false;
-    const auto row = readRow(SiteDescriptionByNameSql(m_ctx.CurrentMaterialName, m_ctx.CurrentProjectId), &failed);
+    const auto row = readRow(SiteDescriptionByNameSql(m_ctx.CurrentMaterialName(), m_ctx.CurrentProjectId()), &failed);
     if (failed) {
-        m_ctx.CurrentMaterialName.clear();
+        m_ctx.setCurrentMaterialName(QString());
         return FormFillResult::Stopped;
     }
     // A description that is not the current project's is never used.
     if (!row) {
-        cannotFill(siteDescriptionNotFound(m_ctx.CurrentMaterialName));
-        m_ctx.CurrentMaterialName.clear();
+        cannotFill(siteDescriptionNotFound(m_ctx.CurrentMaterialName()));
+        m_ctx.setCurrentMaterialName(QString());
         return FormFillResult::Stopped;
     }
-    m_ctx.CurrentMaterialId = db::ParseInt(row->value(QStringLiteral("cmaterial_id"))).value_or(0);
+    m_ctx.setCurrentMaterialId(db::ParseInt(row->value(QStringLiteral("cmaterial_id"))).value_or(0));
     return std::nullopt;
 }
 
@@ -278,7 +278,7 @@ std::optional<FormFillResult> FormFiller::takeNextDescription()
 // is no material to fill with.
 std::optional<int> FormFiller::fillMaterialId(const KindFacts &kind)
 {
-    int materialId = m_ctx.CurrentMaterialId;
+    int materialId = m_ctx.CurrentMaterialId();
     if (kind.kind == core::Kind::Forums)
         materialId = activePressRelease ? activePressRelease().value_or(0) : 0;
     if (kind.kind != core::Kind::Soft && materialId <= 0) {
@@ -293,7 +293,7 @@ bool FormFiller::readMapping(Pending &pending)
 {
     const KindFacts &kind = pending.kind;
     bool failed = false;
-    const auto resource = readRow(ResourceRowByNameSql(kind, m_ctx.SelectedResourceName), &failed);
+    const auto resource = readRow(ResourceRowByNameSql(kind, m_ctx.SelectedResourceName()), &failed);
     if (!resource) {
         if (!failed)
             cannotFill(QString::fromUtf8(kNoResource));
@@ -309,7 +309,7 @@ bool FormFiller::readMaterial(Pending &pending, int materialId)
     const KindFacts &kind = pending.kind;
     const bool soft = kind.kind == core::Kind::Soft;
     bool failed = false;
-    const auto material = readRow(FillMaterialSql(kind, materialId, m_ctx.CurrentProjectId), &failed);
+    const auto material = readRow(FillMaterialSql(kind, materialId, m_ctx.CurrentProjectId()), &failed);
     if (!material) {
         if (!failed)
             cannotFill(QString::fromUtf8(soft                              ? kNoSoftware
@@ -409,24 +409,24 @@ FormFillResult FormFiller::FillMenuItemClick(QAction *item)
             newSiteDescription();
         return FormFillResult::Skipped;
     }
-    m_ctx.CurrentMaterialName = itemName(item);
-    if (m_ctx.CurrentMaterialName.isEmpty())
+    m_ctx.setCurrentMaterialName(itemName(item));
+    if (m_ctx.CurrentMaterialName().isEmpty())
         return FormFillResult::Skipped;
-    const QString sql = SiteDescriptionByNameSql(m_ctx.CurrentMaterialName, m_ctx.CurrentProjectId);
+    const QString sql = SiteDescriptionByNameSql(m_ctx.CurrentMaterialName(), m_ctx.CurrentProjectId());
     if (db::RunDirect(sql) != 0) {
         prompt().message(db::RunFailedMessage(sql), core::MessageIcon::Error);
-        m_ctx.CurrentMaterialName.clear();
+        m_ctx.setCurrentMaterialName(QString());
         return FormFillResult::Stopped;
     }
     {
         db::QueryResult result(db::DbConnection());
         if (const auto row = result.FetchRow())
-            m_ctx.CurrentMaterialId = db::ParseInt(result.field(*row, QStringLiteral("cmaterial_id"))).value_or(0);
+            m_ctx.setCurrentMaterialId(db::ParseInt(result.field(*row, QStringLiteral("cmaterial_id"))).value_or(0));
         else {
             // Not a description of the current project: no fill with a stale one.
             if (!result.failed())
-                prompt().message(siteDescriptionNotFound(m_ctx.CurrentMaterialName));
-            m_ctx.CurrentMaterialName.clear();
+                prompt().message(siteDescriptionNotFound(m_ctx.CurrentMaterialName()));
+            m_ctx.setCurrentMaterialName(QString());
             return FormFillResult::Stopped;
         }
     }

@@ -12,7 +12,7 @@ class QTimer;
 class QWebEngineView;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::workbench {
 

@@ -124,7 +124,7 @@ void Navigator::applyKindSetup(int topIndex)
     const auto setup = kindSetup(topIndex);
     if (!setup)
         return;
-    m_ctx.CurrentKind = setup->kind;
+    m_ctx.setCurrentKind(setup->kind);
     QTabWidget *contactsPages = m_main.pcContacts;
     if (setup->contacts) {
         m_main.pcMain->hide();
@@ -164,10 +164,9 @@ void Navigator::applyKindSetup(int topIndex)
         }
     }
     // The list is replaced: nothing stays selected.
-    m_ctx.SelectedResourceName.clear();
-    m_ctx.SelectedResourceId = 0;
+    m_ctx.setSelectedResource(0, QString());
     if (setup->clearMaterialName)
-        m_ctx.CurrentMaterialName.clear();
+        m_ctx.setCurrentMaterialName(QString());
 }
 
 void Navigator::choosePopup(int topIndex, const QTreeWidgetItem *node)
@@ -260,8 +259,8 @@ void Navigator::appendAndClick(int topIndex, NodeKind headerKind, const QString 
 
 void Navigator::addSection(QTreeWidgetItem *addNode)
 {
-    const int projectId = m_ctx.CurrentProjectId;
-    const auto k = kindFacts(m_ctx.CurrentKind);
+    const int projectId = m_ctx.CurrentProjectId();
+    const auto k = kindFacts(m_ctx.CurrentKind());
     if (!k)
         return;
     NodeNaming naming = SectionNaming(*k, projectId);
@@ -278,7 +277,7 @@ void Navigator::addSection(QTreeWidgetItem *addNode)
 
 void Navigator::addFilter(QTreeWidgetItem *addNode)
 {
-    const auto k = kindFacts(m_ctx.CurrentKind);
+    const auto k = kindFacts(m_ctx.CurrentKind());
     if (!k)
         return;
     NodeNaming naming = FilterNaming(*k);
@@ -306,7 +305,7 @@ void Navigator::openFilterEditor(const QString &name)
         return;
     editor->setProperty("EditMode", QStringLiteral("add"));
     editor->setProperty("FilterName", name);
-    editor->setProperty("Kind", QVariant::fromValue(m_ctx.CurrentKind));
+    editor->setProperty("Kind", QVariant::fromValue(m_ctx.CurrentKind()));
     core::prompt().exec(editor);
 }
 

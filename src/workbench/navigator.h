@@ -13,7 +13,7 @@ class QMenu;
 class QTreeWidgetItem;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;

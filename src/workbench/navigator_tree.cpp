@@ -307,7 +307,7 @@ void Navigator::buildResourceBranch(QTreeWidgetItem *topNode, int index)
     sections->addChild(makeNode(QString::fromUtf8(kAddSection), 3, AddSectionNode));
     const QString &gp = k->groupPrefix;
     QList<QPair<int, QString>> sectionRows;
-    if (!readRows(SectionsSql(*k, m_ctx.CurrentProjectId), [&](const db::QueryResult &r, const db::Row &row) {
+    if (!readRows(SectionsSql(*k, m_ctx.CurrentProjectId()), [&](const db::QueryResult &r, const db::Row &row) {
             sectionRows.append({static_cast<int>(db::ParseInt(r.field(row, gp + QStringLiteral("id"))).value_or(0)),
                                 r.field(row, gp + QStringLiteral("name"))});
         }))

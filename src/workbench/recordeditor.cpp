@@ -227,7 +227,7 @@ void RecordEditor::setDefaultWebMenu()
 void RecordEditor::LinkCreateClick()
 {
     const QString typed = edtURLAdd->text();
-    const auto k = kindFacts(m_ctx.CurrentKind);
+    const auto k = kindFacts(m_ctx.CurrentKind());
     if (!k) {
         // The base a resource goes to is the branch chosen in the navigator.
         prompt().message(
@@ -258,15 +258,14 @@ void RecordEditor::LinkCreateClick()
     // A second form of a known site opens the site's record, and says so.
     const bool existed = row.has_value();
     if (!row) {
-        if (db::ExecQuery(ResourceAddSql(*k, *address, typed, m_ctx.CurrentUserId.value_or(0), now())) != 0)
+        if (db::ExecQuery(ResourceAddSql(*k, *address, typed, m_ctx.CurrentUserId().value_or(0), now())) != 0)
             return;
         row = db::FirstRow(byName, &failed);
         if (failed || !row)
             return;
     }
     const int id = static_cast<int>(db::ParseInt(row->value(0)).value_or(0));
-    m_ctx.SelectedResourceId = id;
-    m_ctx.SelectedResourceName = address->name;
+    m_ctx.setSelectedResource(id, address->name);
     if (m_main.pcMain->currentIndex() == EditPage) {
         m_lastPage = -1; // the edit page shown already: load it again
         pcMainChange();
@@ -327,7 +326,7 @@ void RecordEditor::enterPage(int page)
         edtURLAdd->clear();
     if (page != EditPage)
         return;
-    if ((m_ctx.SelectedResourceName.isEmpty() && m_ctx.SelectedResourceId <= 0) || !loadRecord()) {
+    if ((m_ctx.SelectedResourceName().isEmpty() && m_ctx.SelectedResourceId() <= 0) || !loadRecord()) {
         movePage(ListPage);
         setDefaultWebMenu();
     }
@@ -337,8 +336,7 @@ void RecordEditor::keepEditedRecord()
 {
     m_ctx.LinkEditUnsaved = true;
     movePage(EditPage);
-    m_ctx.SelectedResourceId = m_loaded.id;
-    m_ctx.SelectedResourceName = m_loaded.name;
+    m_ctx.setSelectedResource(m_loaded.id, m_loaded.name);
     Q_ASSERT(m_main.browser);
     if (m_main.browser)
         m_main.browser->selectResource(m_loaded.id, m_loaded.name, false);
@@ -362,7 +360,7 @@ QString RecordEditor::RecordRow::value(const QString &column) const
 
 bool RecordEditor::loadRecord()
 {
-    const auto k = kindFacts(m_ctx.CurrentKind);
+    const auto k = kindFacts(m_ctx.CurrentKind());
     if (!k)
         return false;
     QString why;
@@ -376,7 +374,7 @@ bool RecordEditor::loadRecord()
         return false;
     Loaded loaded;
     loaded.id = static_cast<int>(db::ParseInt(record->row.value(0)).value_or(0));
-    loaded.kind = m_ctx.CurrentKind;
+    loaded.kind = m_ctx.CurrentKind();
     loaded.lines = *lines;
     loaded.columns = record->columns;
     loaded.row = db::LoadedRow(k->table, k->prefix + QStringLiteral("id"), loaded.id);
@@ -397,8 +395,8 @@ bool RecordEditor::loadRecord()
 // The row, by the id the list gave it (by name when only that is known).
 std::optional<RecordEditor::RecordRow> RecordEditor::readRecordRow(const KindFacts &k)
 {
-    const QString sql = m_ctx.SelectedResourceId > 0 ? ResourceRowSql(k, m_ctx.SelectedResourceId)
-                                                     : ResourceRowByNameSql(k, m_ctx.SelectedResourceName);
+    const QString sql = m_ctx.SelectedResourceId() > 0 ? ResourceRowSql(k, m_ctx.SelectedResourceId())
+                                                       : ResourceRowByNameSql(k, m_ctx.SelectedResourceName());
     if (db::ExecQuery(sql) != 0)
         return std::nullopt;
     QStringList columns;
@@ -411,7 +409,7 @@ std::optional<RecordEditor::RecordRow> RecordEditor::readRecordRow(const KindFac
             return std::nullopt;
     }
     if (!row) {
-        prompt().message(QStringLiteral("Ресурс \"") + m_ctx.SelectedResourceName + QStringLiteral("\" не найден в базе."));
+        prompt().message(QStringLiteral("Ресурс \"") + m_ctx.SelectedResourceName() + QStringLiteral("\" не найден в базе."));
         return std::nullopt;
     }
     return RecordRow{columns, *row};
@@ -451,7 +449,7 @@ void RecordEditor::showRecordWebMenu(const QList<TemplateLine> &lines)
 void RecordEditor::showTitleAndFlags(const RecordRow &record)
 {
     edtCatalogTitle->setText(record.row.value(2));
-    const bool catalogs = m_ctx.CurrentKind == core::Kind::Catalogs;
+    const bool catalogs = m_ctx.CurrentKind() == core::Kind::Catalogs;
     cbRedirect->setVisible(catalogs);
     cbNeedBURL->setVisible(catalogs);
     if (catalogs) {
@@ -527,7 +525,7 @@ RecordEditor::SaveResult RecordEditor::saveRecord()
         return SaveResult::Refused;
     }
     // The edit stamps go after the grid's fields.
-    const QStringList set = RecordAssignments(*k, fields, recordFields, m_ctx.CurrentUserId.value_or(0), now());
+    const QStringList set = RecordAssignments(*k, fields, recordFields, m_ctx.CurrentUserId().value_or(0), now());
     switch (writeRecord(record, set, fields, shownRubrics(), ticked)) {
     case WriteResult::Written: break;
     case WriteResult::Failed: m_ctx.LinkEditUnsaved = true; return SaveResult::Refused;
@@ -551,12 +549,12 @@ RecordEditor::SaveResult RecordEditor::saveRecord()
             list->setSubItem(r, SubRegUrl, gridValue(2));
         }
     }
-    if (m_ctx.SelectedResourceId == record.id || m_ctx.SelectedResourceName == record.name)
-        m_ctx.SelectedResourceName = newName;
+    if (m_ctx.SelectedResourceId() == record.id || m_ctx.SelectedResourceName() == record.name)
+        m_ctx.setSelectedResource(m_ctx.SelectedResourceId(), newName);
     m_loaded.name = newName;
     // A record the list does not show (one just added) may belong there now.
     Q_ASSERT(m_main.browser && m_main.resources);
-    if (m_main.browser && m_main.resources && m_ctx.SelectedResourceId == record.id && m_main.resources->rowOf(record.id) < 0
+    if (m_main.browser && m_main.resources && m_ctx.SelectedResourceId() == record.id && m_main.resources->rowOf(record.id) < 0
         && mayNowList(m_main.resources, ticked))
         m_main.browser->selectResource(record.id, newName, true);
     offerUpload(record);

@@ -17,7 +17,7 @@ class QPushButton;
 class QTableWidget;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::controls {
 class TmirzTreeView;

@@ -94,7 +94,7 @@ bool RegistrationSearch::projectHasActiveMaterial() const
 {
     // The kind's material of the current project: for forums the press
     // release active in the main window, for the others any description.
-    const KindFacts *k = kindFacts(m_ctx.CurrentKind);
+    const KindFacts *k = kindFacts(m_ctx.CurrentKind());
     if (!k)
         return false;
     int release = 0;
@@ -105,16 +105,16 @@ bool RegistrationSearch::projectHasActiveMaterial() const
         release = *active;
     }
     bool failed = false;
-    const auto row = db::FirstRow(SearchMaterialSql(*k, m_ctx.CurrentProjectId, release), &failed);
+    const auto row = db::FirstRow(SearchMaterialSql(*k, m_ctx.CurrentProjectId(), release), &failed);
     return !failed && row.has_value();
 }
 
 void RegistrationSearch::SearchRegistration()
 {
-    if (m_ctx.CurrentKind == core::Kind::None || !projectHasActiveMaterial())
+    if (m_ctx.CurrentKind() == core::Kind::None || !projectHasActiveMaterial())
         return;
-    const QString site = SearchedSite(m_ctx.ProjectUrl);
-    const QString name = m_ctx.SelectedResourceName;
+    const QString site = SearchedSite(m_ctx.ProjectUrl());
+    const QString name = m_ctx.SelectedResourceName();
     QUrl address;
     if (tbYandex->isChecked())
         address = m_ctx.searchUrl(QStringLiteral("yandex"), YandexSearchPath(site, name));
@@ -129,8 +129,8 @@ void RegistrationSearch::SearchRegistration()
 void RegistrationSearch::SpeedButton3Click()
 {
     const auto release = m_pane.activePressRelease();
-    const int forum = m_ctx.SelectedResourceId;
-    if (!release || forum <= 0 || m_ctx.CurrentKind != core::Kind::Forums)
+    const int forum = m_ctx.SelectedResourceId();
+    if (!release || forum <= 0 || m_ctx.CurrentKind() != core::Kind::Forums)
         return;
     // Only a web page is a discussion: never an empty or blank address, nor
     // a page of the program (its local pages, its page standing in for the

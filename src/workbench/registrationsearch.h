@@ -7,7 +7,7 @@
 class QToolButton;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;

@@ -188,7 +188,7 @@ bool ResourceList::fill(const ListSource &source)
 
 std::optional<ListSource> ResourceList::shownSource() const
 {
-    if (!m_source || m_sourceKind != m_ctx.CurrentKind)
+    if (!m_source || m_sourceKind != m_ctx.CurrentKind())
         return std::nullopt;
     return m_source;
 }
@@ -208,14 +208,14 @@ int ResourceList::refillShowing(int id)
 bool ResourceList::fillRows(const ListSource &source)
 {
     clearRows();
-    const auto kind = kindFacts(m_ctx.CurrentKind);
+    const auto kind = kindFacts(m_ctx.CurrentKind());
     if (!kind)
         return false;
     FillParams params;
     params.kind = *kind;
-    params.projectId = m_ctx.CurrentProjectId;
-    params.materialId = m_ctx.CurrentMaterialId;
-    if (m_ctx.CurrentKind == core::Kind::Forums) {
+    params.projectId = m_ctx.CurrentProjectId();
+    params.materialId = m_ctx.CurrentMaterialId();
+    if (m_ctx.CurrentKind() == core::Kind::Forums) {
         // The forums' statuses are those of the active press release.
         bool failed = false;
         Q_ASSERT(m_main.activePressRelease);
@@ -231,7 +231,7 @@ bool ResourceList::fillRows(const ListSource &source)
     // A failing statement leaves the list as far as it was read.
     m_model->setRows(std::move(rows));
     m_source = source;
-    m_sourceKind = m_ctx.CurrentKind;
+    m_sourceKind = m_ctx.CurrentKind();
     return outcome == FillOutcome::Filled;
 }
 

@@ -10,7 +10,7 @@
 class QKeyEvent;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;

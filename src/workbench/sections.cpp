@@ -77,7 +77,7 @@ QList<QAction *> Sections::sectionItems() const
 void Sections::pmLvItemsPopup()
 {
     const auto resourceId = selectedResourceId();
-    const auto k = kindFacts(m_ctx.CurrentKind);
+    const auto k = kindFacts(m_ctx.CurrentKind());
     // Every old item goes: without a selected resource nothing is offered.
     pmLvItems->clear();
     if (!resourceId || !k)
@@ -87,7 +87,7 @@ void Sections::pmLvItemsPopup()
 
     // The sections in the server's order, read to the end first.
     QList<QPair<int, QString>> sections;
-    if (db::ExecQuery(ProjectSectionsSql(*k, m_ctx.CurrentProjectId)) != 0)
+    if (db::ExecQuery(ProjectSectionsSql(*k, m_ctx.CurrentProjectId())) != 0)
         return;
     {
         db::QueryResult r(db::DbConnection());
@@ -120,7 +120,7 @@ void Sections::pmLvItemsPopup()
 
     // The ticks: every section of the project that holds the resource, in one statement.
     QSet<int> members;
-    if (!db::ForEachRow(MemberSectionsSql(*k, m_ctx.CurrentProjectId, *resourceId), [&](const db::Row &row) {
+    if (!db::ForEachRow(MemberSectionsSql(*k, m_ctx.CurrentProjectId(), *resourceId), [&](const db::Row &row) {
             if (const auto id = db::ParseInt(row[0]))
                 members.insert(static_cast<int>(*id));
         }))
@@ -134,7 +134,7 @@ void Sections::ToggleResourceInGroup(QAction *item)
     if (!item || !item->property(kSectionItem).toBool() || !item->data().isValid())
         return;
     const auto resourceId = selectedResourceId();
-    const auto k = kindFacts(m_ctx.CurrentKind);
+    const auto k = kindFacts(m_ctx.CurrentKind());
     if (!resourceId || !k)
         return;
     const int sectionId = item->data().toInt();
@@ -158,12 +158,12 @@ QTreeWidgetItem *Sections::selectedSection() const
 void Sections::MenuItem5Click()
 {
     QTreeWidgetItem *node = selectedSection();
-    const auto k = kindFacts(m_ctx.CurrentKind);
+    const auto k = kindFacts(m_ctx.CurrentKind());
     Q_ASSERT(m_main.navigator);
     if (!node || !k || !m_main.navigator)
         return;
     const QString oldName = node->text(0);
-    const int projectId = m_ctx.CurrentProjectId;
+    const int projectId = m_ctx.CurrentProjectId();
     NodeNaming naming = SectionNaming(*k, projectId);
     naming.caption = QStringLiteral("Переименование раздела");
     naming.label = QStringLiteral("Введите новое имя раздела:");
@@ -174,7 +174,7 @@ void Sections::MenuItem5Click()
 void Sections::N39Click()
 {
     QTreeWidgetItem *node = selectedSection();
-    const auto k = kindFacts(m_ctx.CurrentKind);
+    const auto k = kindFacts(m_ctx.CurrentKind());
     Q_ASSERT(m_main.navigator);
     if (!node || !k || !m_main.navigator)
         return;
@@ -183,7 +183,7 @@ void Sections::N39Click()
                                        + QStringLiteral("\"?")))
         return;
     // The section's links stay.
-    m_main.navigator->deleteNode(node, QStringLiteral("Раздел"), SectionDeleteSql(*k, name, m_ctx.CurrentProjectId));
+    m_main.navigator->deleteNode(node, QStringLiteral("Раздел"), SectionDeleteSql(*k, name, m_ctx.CurrentProjectId()));
 }
 
 } // namespace qv::workbench

@@ -13,7 +13,7 @@ class QPoint;
 class QTreeWidgetItem;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;

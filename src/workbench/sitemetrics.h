@@ -6,7 +6,7 @@
 #include <QString>
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 class HttpClient;
 } // namespace qv::core
 namespace qv::mainview {

@@ -79,20 +79,20 @@ std::optional<QString> StoredStatusText(core::Kind kind, int resourceId, int pro
 std::optional<QString> SetRegistrationStatus(const core::AppContext &ctx, int materialId, bool checking, bool added, bool refused,
                                              const QDateTime &now)
 {
-    if (ctx.SelectedResourceId <= 0 || !ctx.CurrentUserId)
+    if (ctx.SelectedResourceId() <= 0 || !ctx.CurrentUserId())
         return std::nullopt;
-    if (ctx.CurrentKind == core::Kind::Forums && materialId <= 0)
+    if (ctx.CurrentKind() == core::Kind::Forums && materialId <= 0)
         return std::nullopt;
     const QString time = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const StatusChoice choice = StatusFromButtons(checking, added, refused, time);
     std::optional<db::Row> row;
-    if (!readLogRow(ctx.CurrentKind, ctx.SelectedResourceId, ctx.CurrentProjectId, materialId, row))
+    if (!readLogRow(ctx.CurrentKind(), ctx.SelectedResourceId(), ctx.CurrentProjectId(), materialId, row))
         return std::nullopt;
     std::optional<int> rowId;
     if (row)
         rowId = static_cast<int>(db::ParseInt(row->value(0)).value_or(0));
-    const auto write = StatusWriteSql(ctx.CurrentKind, rowId, ctx.SelectedResourceId, time, *ctx.CurrentUserId,
-                                      ctx.CurrentProjectId, materialId, choice.code);
+    const auto write = StatusWriteSql(ctx.CurrentKind(), rowId, ctx.SelectedResourceId(), time, *ctx.CurrentUserId(),
+                                      ctx.CurrentProjectId(), materialId, choice.code);
     if (db::ExecQuery(*write) != 0)
         return std::nullopt;
     return choice.text;

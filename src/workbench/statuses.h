@@ -8,7 +8,7 @@
 #include <optional>
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::workbench {
 

@@ -80,7 +80,7 @@ TfrmAuth::TfrmAuth(core::AppContext &ctx, QWidget *parent) : QDialog(parent), m_
 std::optional<SiteLogin> TfrmAuth::readEntry(bool direct, bool *failed)
 {
     *failed = false;
-    const QString sql = AuthReadSql(m_ctx.CurrentKind, m_ctx.SelectedResourceId, m_ctx.CurrentProjectId);
+    const QString sql = AuthReadSql(m_ctx.CurrentKind(), m_ctx.SelectedResourceId(), m_ctx.CurrentProjectId());
     if (sql.isEmpty()) {
         *failed = true;
         return std::nullopt;
@@ -108,7 +108,7 @@ std::optional<SiteLogin> TfrmAuth::readEntry(bool direct, bool *failed)
         *failed = result.failed();
         return std::nullopt;
     }
-    const KindFacts *k = kindFacts(m_ctx.CurrentKind);
+    const KindFacts *k = kindFacts(m_ctx.CurrentKind());
     const qint64 id = db::ParseInt(row->value(0)).value_or(-1);
     return SiteLogin{row->value(1), row->value(2),
                      db::LoadedRow::fromResult(k->authTable, k->authTable + QStringLiteral("_id"), id, result, *row)};
@@ -170,7 +170,7 @@ TfrmAuth::Save TfrmAuth::save()
     const QString password = edtPassword->text();
     if (login.isEmpty() && password.isEmpty())
         return Save::Empty;
-    const KindFacts *k = kindFacts(m_ctx.CurrentKind);
+    const KindFacts *k = kindFacts(m_ctx.CurrentKind());
     if (!k)
         return Save::Failed;
     const QList<db::FieldValue> fields{{k->authTable + QStringLiteral("_login"), QStringLiteral("Логин:"), login},
@@ -204,10 +204,11 @@ TfrmAuth::Save TfrmAuth::save()
         }
     }
     if (!entry.isValid()) {
-        const QString sql = AuthInsertSql(m_ctx.CurrentKind, m_ctx.SelectedResourceId, m_ctx.CurrentProjectId, login, password);
+        const QString sql =
+            AuthInsertSql(m_ctx.CurrentKind(), m_ctx.SelectedResourceId(), m_ctx.CurrentProjectId(), login, password);
         return db::ExecQuery(sql) == 0 ? Save::Saved : Save::Failed;
     }
-    const QString sql = AuthUpdateSql(m_ctx.CurrentKind, entry.id(), m_ctx.SelectedResourceId, login, password);
+    const QString sql = AuthUpdateSql(m_ctx.CurrentKind(), entry.id(), m_ctx.SelectedResourceId(), login, password);
     switch (db::SaveRow(entry, fields, [&sql] { return db::ExecQuery(sql) == 0; })) {
     case db::SaveOutcome::Saved: m_entry = entry; return Save::Saved;
     case db::SaveOutcome::Declined: return Save::Kept;
@@ -249,7 +250,7 @@ void TfrmAuth::rbAutoClick()
 {
     if (!rbAuto->isChecked())
         return;
-    const QString sql = DefaultLoginSql(m_ctx.CurrentProjectId);
+    const QString sql = DefaultLoginSql(m_ctx.CurrentProjectId());
     if (db::RunDirect(sql) != 0) {
         prompt().message(db::RunFailedMessage(sql), core::MessageIcon::Error);
         return;
@@ -274,7 +275,7 @@ void TfrmAuth::cbDefaultLoginClick()
         cbDefaultLogin->setChecked(false);
         return;
     }
-    const QString sql = DefaultLoginUpdateSql(m_ctx.CurrentProjectId, edtLogin->text());
+    const QString sql = DefaultLoginUpdateSql(m_ctx.CurrentProjectId(), edtLogin->text());
     if (db::RunDirect(sql) != 0)
         prompt().message(db::RunFailedMessage(sql), core::MessageIcon::Error);
 }

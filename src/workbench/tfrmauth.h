@@ -13,7 +13,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::workbench {
 

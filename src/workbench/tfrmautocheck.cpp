@@ -141,7 +141,7 @@ void TfrmAutocheck::launch(const ResourceList &list, const QString &where, bool 
         prompt().message(QStringLiteral("Выберите раздел хотя бы с одним каталогом/форумом!"));
         return;
     }
-    if (m_ctx.ProjectUrl.isEmpty()) {
+    if (m_ctx.ProjectUrl().isEmpty()) {
         prompt().message(QStringLiteral("В информации о проекте не заполнен URL сайта проекта!\rВведите URL сайта в форме "
                                         "редактирования проекта и попробуйте запустить Автопроверку"));
         return;
@@ -151,10 +151,10 @@ void TfrmAutocheck::launch(const ResourceList &list, const QString &where, bool 
     lbProgress->clear();
     lbNow->clear();
     Links.clear();
-    lbURL->setText(SearchedSite(m_ctx.ProjectUrl));
+    lbURL->setText(SearchedSite(m_ctx.ProjectUrl()));
     lbWhere->setText(where);
-    ProjectId = m_ctx.CurrentProjectId;
-    Kind = m_ctx.CurrentKind;
+    ProjectId = m_ctx.CurrentProjectId();
+    Kind = m_ctx.CurrentKind();
     for (int i = 0; i < list.count(); ++i)
         Links << list.subItem(i, SubName) + QLatin1Char('=') + list.subItem(i, SubId);
     if (!isVisible() && parentWidget()) {

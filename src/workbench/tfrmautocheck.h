@@ -15,7 +15,7 @@ class QTimer;
 class QWebEngineView;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 class HttpClient;
 } // namespace qv::core
 

@@ -127,7 +127,7 @@ void TfrmFilter::prepareAdd(const QString &name)
     m_loaded = db::LoadedRow();
     EditMode = QStringLiteral("add");
     FilterName = name;
-    Kind = m_ctx.CurrentKind;
+    Kind = m_ctx.CurrentKind();
     resetControls();
 }
 
@@ -135,7 +135,7 @@ bool TfrmFilter::loadFilter(const QString &name)
 {
     FilterName = name;
     EditMode = QStringLiteral("edit");
-    Kind = m_ctx.CurrentKind;
+    Kind = m_ctx.CurrentKind();
     resetControls();
     m_loaded = db::LoadedRow();
     const auto k = kindFacts(Kind);
@@ -156,7 +156,7 @@ bool TfrmFilter::loadFilter(const QString &name)
 
 void TfrmFilter::btnFilterSaveClick()
 {
-    Kind = m_ctx.CurrentKind;
+    Kind = m_ctx.CurrentKind();
     const auto k = kindFacts(Kind);
     if (!k)
         return;

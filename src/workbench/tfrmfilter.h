@@ -13,7 +13,7 @@ class QPushButton;
 class QSpinBox;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 }
 namespace qv::mainview {
 struct MainView;

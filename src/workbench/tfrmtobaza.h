@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace qv::core {
-struct AppContext;
+class AppContext;
 class HttpClient;
 } // namespace qv::core
 

@@ -71,7 +71,7 @@ private Q_SLOTS:
         w.main->fillProjects();
         w.main->cbProjects->setCurrentIndex(static_cast<int>(w.main->projectIds.indexOf(pid)));
         w.main->projects->cbProjectsChange();
-        QCOMPARE(w.ctx.CurrentProjectId, pid);
+        QCOMPARE(w.ctx.CurrentProjectId(), pid);
         QStringList expected;
 
         QAction *deleteProject = w.main->pmProject->findChild<QAction *>(QStringLiteral("N23"));

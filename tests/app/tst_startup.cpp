@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(p.dialogsShown.isEmpty());
         QVERIFY(program.windows.createdOrder.isEmpty());
         QVERIFY(!program.windows.frmUsers);
-        QVERIFY(!program.ctx.CurrentUserId);
+        QVERIFY(!program.ctx.CurrentUserId());
     }
 
     // Settings that cannot be used are named with what is wrong with them:
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(program.startNormal());
         QCOMPARE(p.messages, QStringList{QStringLiteral(
                                  "Пользователей с данной комбинацией логина и пароля не существует, попробуйте еще раз!")});
-        QCOMPARE(program.ctx.CurrentUserId.value_or(-1), 0);
+        QCOMPARE(program.ctx.CurrentUserId().value_or(-1), 0);
 
         app::TfrmMain &w = *program.mainWindow;
         QCOMPARE(w.windowTitle(), QStringLiteral("Quorvantile 3.1 АДМИН ПРИВЕЛЕГИИ"));
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(w.projectIds.size(), 3);
         QCOMPARE(QString::number(w.projectIds[2]),
                  db.scalar(QStringLiteral("SELECT project_id FROM projects WHERE project_name='two'")));
-        QCOMPARE(program.ctx.CurrentProjectId, 0);
+        QCOMPARE(program.ctx.CurrentProjectId(), 0);
         QVERIFY(w.AdStrip);
         QCOMPARE(w.AdStrip->url(), QUrl());
         QCOMPARE(w.pluginActions.size(), 1);
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(!program.startNormal());
         QVERIFY(program.ctx.ConnectAbandoned);
         QCOMPARE(p.dialogsShown, QStringList{QStringLiteral("frmLogin")});
-        QVERIFY(!program.ctx.CurrentUserId);
+        QVERIFY(!program.ctx.CurrentUserId());
         QVERIFY(program.windows.createdOrder.isEmpty());
     }
 

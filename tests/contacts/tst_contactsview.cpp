@@ -126,7 +126,7 @@ private Q_SLOTS:
         m_add = new TfrmOSubjectAdd(m_wb->main.get());
         m_mail = new TfrmEmailConfig(m_wb->main.get());
         m_view->attachWindows(m_add, m_mail);
-        m_wb->ctx.CurrentUserId = 0;
+        m_wb->ctx.setCurrentUserId(0);
     }
     void cleanup() { m_wb.reset(); }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
                           .arg(failed)
                           .arg(letter));
         open(QStringLiteral("B"));
-        QCOMPARE(m_wb->ctx.CurrentContactSectionId, b);
+        QCOMPARE(m_wb->ctx.CurrentContactSectionId(), b);
         QStringList rows = listed();
         rows.sort();
         QCOMPARE(rows, (QStringList{"|Новый", "|Новый", "Была ошибка (2026-01-02 03:04:06)|Ошибка",
@@ -184,7 +184,7 @@ private Q_SLOTS:
         // Without a letter: every contact is new, no message.
         m_wb->db.exec(QStringLiteral("DELETE FROM omaterials"));
         m_wb->main->projects->cbProjectsChange();
-        QCOMPARE(m_wb->ctx.CurrentContactSectionId, 0);
+        QCOMPARE(m_wb->ctx.CurrentContactSectionId(), 0);
         open(QStringLiteral("B"));
         QCOMPARE(statusBar(), (QStringList{"Контактов Всего: 4", "Контактов Новых: 4"}));
         QVERIFY(p.messages.isEmpty());
@@ -272,7 +272,7 @@ private Q_SLOTS:
         m_view->N21Click();
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM osubjects")), QStringLiteral("0"));
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM osubjects2contacts")), QStringLiteral("1"));
-        QCOMPARE(m_wb->ctx.CurrentContactSectionId, 0);
+        QCOMPARE(m_wb->ctx.CurrentContactSectionId(), 0);
         QCOMPARE(m_view->contactsModel->rowCount(), 0);
         QVERIFY(!texts(top()).contains(QStringLiteral("A 'б' \\")));
     }
@@ -341,7 +341,7 @@ private Q_SLOTS:
         cb->setCurrentIndex(static_cast<int>(m_wb->main->projectIds.indexOf(m_wb->projectId)));
         cb->setFocus();
         QTest::keyClick(cb, Qt::Key_Down);
-        QCOMPARE(m_wb->ctx.CurrentProjectId, second);
+        QCOMPARE(m_wb->ctx.CurrentProjectId(), second);
         QCOMPARE(m_view->contactsModel->rowCount(), 0);
         QCOMPARE(statusBar(), (QStringList{"Контактов всего:", "Новых:"}));
         QVERIFY(p.messages.isEmpty());
@@ -901,7 +901,7 @@ private Q_SLOTS:
         p.end(p.started.size() - 1, 1);
         QCOMPARE(listed(), QStringList{"|Другой"});
         QCOMPARE(p.messages.size(), 1);
-        QCOMPARE(m_wb->ctx.CurrentContactSectionId, b);
+        QCOMPARE(m_wb->ctx.CurrentContactSectionId(), b);
     }
 
     // The editor's fields hold a 40,000-character value whole and save it;

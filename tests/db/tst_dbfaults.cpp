@@ -88,7 +88,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         QCOMPARE(users::TryLogin(m_ctx, QStringLiteral("nobody\" OR user_id=0 OR \""), QStringLiteral("x")),
                  users::LoginResult::Refused);
-        QVERIFY(!m_ctx.CurrentUserId);
+        QVERIFY(!m_ctx.CurrentUserId());
         const QString text = QStringLiteral("a \"quoted\" \\ value 'x'");
         QCOMPARE(db::ExecQuery(QStringLiteral("UPDATE users SET user_fio=") + db::Sql(text) + QStringLiteral(" WHERE user_id=0")),
                  0);

@@ -76,10 +76,10 @@ private Q_SLOTS:
     void passwordManager()
     {
         core::AppContext ctx;
-        ctx.CurrentUserId = 0;
-        ctx.CurrentProjectId = m_db->scalar(QStringLiteral("SELECT project_id FROM projects WHERE project_name='one'")).toInt();
-        ctx.CurrentKind = core::Kind::Catalogs;
-        ctx.SelectedResourceId = 42;
+        ctx.setCurrentUserId(0);
+        ctx.setCurrentProjectId(m_db->scalar(QStringLiteral("SELECT project_id FROM projects WHERE project_name='one'")).toInt());
+        ctx.setCurrentKind(core::Kind::Catalogs);
+        ctx.setSelectedResource(42, ctx.SelectedResourceName());
         workbench::TfrmAuth auth(ctx);
         ScriptedPrompt p;
         p.dialogs = {[&](QDialog *) {

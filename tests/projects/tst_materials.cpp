@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(tabs()->currentIndex(), 1);
         QCOMPARE(line("edtTitle_2")->text(), QStringLiteral("исходный"));
         const int id = list("cbCMaterials")->currentData().toInt();
-        QCOMPARE(b().ctx.CurrentMaterialId, id);
+        QCOMPARE(b().ctx.CurrentMaterialId(), id);
         QVERIFY(!ed().MaterialChanged);
 
         SiteDescription d;
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(tabs()->currentIndex(), 2);
         QCOMPARE(line("edtTitle_8")->text(), QStringLiteral("исходный"));
         const int id = list("cbFMaterials")->currentData().toInt();
-        QCOMPARE(b().ctx.CurrentMaterialId, id);
+        QCOMPARE(b().ctx.CurrentMaterialId(), id);
         PressRelease d;
         d.url = tricky(QStringLiteral("url"));
         d.fio = QStringLiteral("Петров  Пётр");
@@ -264,8 +264,8 @@ private Q_SLOTS:
     void letterRoundTrip()
     {
         ScriptedPrompt p;
-        const QString activeName = b().ctx.CurrentMaterialName;
-        const int activeId = b().ctx.CurrentMaterialId;
+        const QString activeName = b().ctx.CurrentMaterialName();
+        const int activeId = b().ctx.CurrentMaterialId();
         b().main->materials->N20Click();
         QCOMPARE(tabs()->currentIndex(), 3);
         QVERIFY(ed().isVisible());
@@ -273,14 +273,14 @@ private Q_SLOTS:
         // stays what the main window chose.
         QVERIFY(ed().loaded(TfrmProjectMaterials::LetterTab).isLoaded());
         QCOMPARE(line("edtSubject")->text(), QStringLiteral("исходный"));
-        QCOMPARE(b().ctx.CurrentMaterialName, activeName);
-        QCOMPARE(b().ctx.CurrentMaterialId, activeId);
+        QCOMPARE(b().ctx.CurrentMaterialName(), activeName);
+        QCOMPARE(b().ctx.CurrentMaterialId(), activeId);
         // The list's own change makes it the active one.
         QVERIFY(chooseShown("cbOMaterials"));
         QCOMPARE(line("edtSubject")->text(), QStringLiteral("исходный"));
-        QCOMPARE(b().ctx.CurrentMaterialName, QStringLiteral("Основное письмо"));
+        QCOMPARE(b().ctx.CurrentMaterialName(), QStringLiteral("Основное письмо"));
         const int id = list("cbOMaterials")->currentData().toInt();
-        QCOMPARE(b().ctx.CurrentMaterialId, id);
+        QCOMPARE(b().ctx.CurrentMaterialId(), id);
         const QString subject = tricky(QStringLiteral("тема"));
         const QString body = lines(QStringLiteral("Здравствуйте!"));
         line("edtSubject")->setText(subject);
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(menuKeys(b().main->pmFill).constLast(), name);
         QCOMPARE(b().main->pmFill->actions().constLast()->text(), QStringLiteral("Описание \"Б\" && 'в' \\"));
         QCOMPARE(list("cbCMaterials")->currentText(), name);
-        QCOMPARE(QString::number(b().ctx.CurrentMaterialId), id);
+        QCOMPARE(QString::number(b().ctx.CurrentMaterialId()), id);
         QCOMPARE(line("edtOrganization_2")->text(), QStringLiteral("ООО \"Кавычки\" \\"));
         QVERIFY(!ed().MaterialChanged);
 
@@ -368,8 +368,8 @@ private Q_SLOTS:
         const QString letterId = one(QStringLiteral("SELECT omaterial_id FROM omaterials WHERE omaterial_name='Письмо \\\\ 2'"));
         QCOMPARE(b().main->cbOMaterials->currentText(), QStringLiteral("Письмо \\ 2"));
         QCOMPARE(list("cbOMaterials")->currentText(), QStringLiteral("Письмо \\ 2"));
-        QCOMPARE(QString::number(b().ctx.CurrentMaterialId), letterId);
-        QCOMPARE(b().ctx.CurrentMaterialName, QStringLiteral("Письмо \\ 2"));
+        QCOMPARE(QString::number(b().ctx.CurrentMaterialId()), letterId);
+        QCOMPARE(b().ctx.CurrentMaterialName(), QStringLiteral("Письмо \\ 2"));
         QVERIFY(line("edtSubject")->text().isEmpty());
         click("btnOMaterialNew");
         QCOMPARE(p.messages,
@@ -385,7 +385,7 @@ private Q_SLOTS:
         line("edtTitle_2")->setText(QStringLiteral("заголовок копии"));
         memo("memDescription_2")->setStoredText(lines(QStringLiteral("описание")));
         line("edtFIO_2")->setText(QStringLiteral("Сидоров Сидор Сидорович"));
-        const int materialId = b().ctx.CurrentMaterialId;
+        const int materialId = b().ctx.CurrentMaterialId();
         p.inputs = {QStringLiteral("Копия \"1\"")};
         click("btnCmaterialCopy");
         const QString copyId = one(QStringLiteral("SELECT cmaterial_id FROM cmaterials WHERE cmaterial_name='Копия \"1\"'"));
@@ -397,7 +397,7 @@ private Q_SLOTS:
         // Shown, not loaded: the fields, the flag and the active id stay.
         QCOMPARE(list("cbCMaterials")->currentText(), QStringLiteral("Копия \"1\""));
         QVERIFY(ed().MaterialChanged);
-        QCOMPARE(b().ctx.CurrentMaterialId, materialId);
+        QCOMPARE(b().ctx.CurrentMaterialId(), materialId);
         QCOMPARE(menuKeys(b().main->pmFill).constLast(), QStringLiteral("Копия \"1\""));
         // A later save writes to the copy.
         line("edtTitle_2")->setText(QStringLiteral("изменено"));
@@ -604,7 +604,7 @@ private Q_SLOTS:
         b().choose(m_b);
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Проект не найден")));
-        QCOMPARE(b().ctx.CurrentProjectId, 0);
+        QCOMPARE(b().ctx.CurrentProjectId(), 0);
         QCOMPARE(b().main->cbFMaterials->count(), 0);
         QCOMPARE(b().main->cbOMaterials->count(), 0);
         QCOMPARE(list("cbCMaterials")->count(), 0);
@@ -855,7 +855,7 @@ private Q_SLOTS:
         // A software version, from the main window's "Новое" on the soft branch.
         p.messages.clear();
         p.inputs = {longName};
-        b().ctx.CurrentKind = core::Kind::Soft;
+        b().ctx.setCurrentKind(core::Kind::Soft);
         QTest::mouseClick(b().main->tbMaterialNew, Qt::LeftButton);
         QVERIFY(p.inputs.isEmpty());
         QCOMPARE(p.messages, QStringList{tooLong(QStringLiteral("Введите название новой версии"))});

@@ -317,8 +317,8 @@ private Q_SLOTS:
         const QString before = storedValue();
         QCOMPARE(edit->text(), before);
         typeInto(edit, QStringLiteral(" typed"));
-        b().ctx.CurrentKind = static_cast<core::Kind>(kind);
-        b().ctx.CurrentMaterialName = name;
+        b().ctx.setCurrentKind(static_cast<core::Kind>(kind));
+        b().ctx.setCurrentMaterialName(name);
 
         p.answers = {answer};
         p.inputs = {std::nullopt}; // "Новое": the name is not given
@@ -358,8 +358,8 @@ private Q_SLOTS:
         ScriptedPrompt p;
         trigger("N2");
         typeInto(child<QLineEdit>("edtTitle50_2"), QStringLiteral(" typed"));
-        b().ctx.CurrentKind = core::Kind::Catalogs;
-        b().ctx.CurrentMaterialName = QStringLiteral("Alpha");
+        b().ctx.setCurrentKind(core::Kind::Catalogs);
+        b().ctx.setCurrentMaterialName(QStringLiteral("Alpha"));
 
         p.answers = {true};
         p.inputs = {std::nullopt}; // "Новое": the name is not given
@@ -483,7 +483,7 @@ private Q_SLOTS:
         QCOMPARE(p.questions, QStringList{kSavePrompt});
         QCOMPARE(one(QStringLiteral("SELECT %1 FROM smaterials WHERE smaterial_project_id=%2").arg(column).arg(m_a)),
                  answer ? before + QStringLiteral(" typed") : before);
-        QCOMPARE(b().ctx.CurrentProjectId, m_b);
+        QCOMPARE(b().ctx.CurrentProjectId(), m_b);
         QCOMPARE(child<QLineEdit>("edtName1")->text(), QStringLiteral("Программа Б"));
     }
 
@@ -500,14 +500,14 @@ private Q_SLOTS:
         p.answers = {true, false};
         b().choose(m_b);
         QCOMPARE(p.questions.size(), 2);
-        QCOMPARE(b().ctx.CurrentProjectId, m_a);
+        QCOMPARE(b().ctx.CurrentProjectId(), m_a);
         QCOMPARE(b().main->cbProjects->currentText(), QStringLiteral("Проект А"));
         QCOMPARE(child<QLineEdit>("edtTitle50_2")->text(), QStringLiteral("Alpha stored typed"));
         QVERIFY(ed().MaterialChanged);
         // "Нет" then drops them and the project changes.
         p.answers = {false};
         b().choose(m_b);
-        QCOMPARE(b().ctx.CurrentProjectId, m_b);
+        QCOMPARE(b().ctx.CurrentProjectId(), m_b);
         QCOMPARE(child<QLineEdit>("edtTitle50_2")->text(), QStringLiteral("Б"));
     }
 

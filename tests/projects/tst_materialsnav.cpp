@@ -103,27 +103,27 @@ private Q_SLOTS:
         QVERIFY(b().main->navigator->cbOMaterialsChange);
 
         chooseActive(b().main->cbFMaterials, 1);
-        QCOMPARE(b().ctx.CurrentMaterialId, m_f2);
-        QCOMPARE(b().ctx.CurrentMaterialName, QStringLiteral("Пресс 2"));
+        QCOMPARE(b().ctx.CurrentMaterialId(), m_f2);
+        QCOMPARE(b().ctx.CurrentMaterialName(), QStringLiteral("Пресс 2"));
         QCOMPARE(nav().activePressRelease()->id, m_f2);
         chooseActive(b().main->cbOMaterials, 1);
-        QCOMPARE(b().ctx.CurrentMaterialId, m_o2);
+        QCOMPARE(b().ctx.CurrentMaterialId(), m_o2);
         QCOMPARE(nav().activeLetter()->id, m_o2);
         // The press release with the first name of this project, not of another.
         chooseActive(b().main->cbFMaterials, 0);
-        QCOMPARE(b().ctx.CurrentMaterialId, m_f1);
+        QCOMPARE(b().ctx.CurrentMaterialId(), m_f1);
 
         // Two press releases of one name stay apart.
         const int twin = b().addMaterial(QStringLiteral("fmaterials"), QStringLiteral("Пресс 1"), m_a);
         b().choose(m_a);
         chooseActive(b().main->cbFMaterials, 2);
-        QCOMPARE(b().ctx.CurrentMaterialId, twin);
+        QCOMPARE(b().ctx.CurrentMaterialId(), twin);
 
         // An empty list: no name, the id stays.
         b().main->cbFMaterials->clear();
         nav().cbFMaterialsChange();
-        QVERIFY(b().ctx.CurrentMaterialName.isEmpty());
-        QCOMPARE(b().ctx.CurrentMaterialId, twin);
+        QVERIFY(b().ctx.CurrentMaterialName().isEmpty());
+        QCOMPARE(b().ctx.CurrentMaterialId(), twin);
         QVERIFY(!nav().activePressRelease());
         QVERIFY(p.messages.isEmpty());
     }
@@ -144,7 +144,7 @@ private Q_SLOTS:
         nav().N20Click();
         auto *letters = editors<QComboBox>("cbOMaterials");
         QVERIFY(chooseInDropDown(letters, letters->currentIndex()));
-        QCOMPARE(b().ctx.CurrentMaterialId, m_o1);
+        QCOMPARE(b().ctx.CurrentMaterialId(), m_o1);
 
         // Only with a node below a top node.
         {
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(one(QStringLiteral("SELECT fmaterial_name FROM fmaterials WHERE fmaterial_id=") + QString::number(m_f2)),
                  QStringLiteral("Пресс 2"));
         QCOMPARE(comboItems(b().main->cbFMaterials), (QStringList{QStringLiteral("Пресс 1"), QStringLiteral("Пресс 2")}));
-        QCOMPARE(b().ctx.CurrentMaterialName, QStringLiteral("Пресс 2"));
+        QCOMPARE(b().ctx.CurrentMaterialName(), QStringLiteral("Пресс 2"));
     }
 
     void deleteTheActivePressRelease()
@@ -231,14 +231,14 @@ private Q_SLOTS:
         QCOMPARE(comboItems(editors<QComboBox>("cbFMaterials")), QStringList{QStringLiteral("Пресс 1")});
         // The editor showed the deleted one: it holds no row now.
         QVERIFY(!ed().loaded(TfrmProjectMaterials::ForumTab).isLoaded());
-        QCOMPARE(b().ctx.CurrentMaterialId, m_f1);
-        QCOMPARE(b().ctx.CurrentMaterialName, QStringLiteral("Пресс 1"));
+        QCOMPARE(b().ctx.CurrentMaterialId(), m_f1);
+        QCOMPARE(b().ctx.CurrentMaterialName(), QStringLiteral("Пресс 1"));
 
         p.answers = {true};
         nav().MenuItem3Click();
         QVERIFY(comboItems(b().main->cbFMaterials).isEmpty());
-        QVERIFY(b().ctx.CurrentMaterialName.isEmpty());
-        QCOMPARE(b().ctx.CurrentMaterialId, 0);
+        QVERIFY(b().ctx.CurrentMaterialName().isEmpty());
+        QCOMPARE(b().ctx.CurrentMaterialId(), 0);
         // The other project's press release of the same name stays.
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials")), QStringLiteral("1"));
         // Nothing active: nothing asked.
@@ -250,11 +250,11 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         // No active material: nothing.
-        b().ctx.CurrentMaterialName.clear();
+        b().ctx.setCurrentMaterialName(QString());
         nav().tbMaterialEditClick();
         QVERIFY(!ed().isVisible());
 
-        b().ctx.CurrentKind = core::Kind::Forums;
+        b().ctx.setCurrentKind(core::Kind::Forums);
         chooseActive(b().main->cbFMaterials, 1);
         nav().tbMaterialEditClick();
         QVERIFY(ed().isVisible());
@@ -262,25 +262,25 @@ private Q_SLOTS:
         QCOMPARE(editors<QComboBox>("cbFMaterials")->currentText(), QStringLiteral("Пресс 2"));
         QCOMPARE(editors<QLineEdit>("edtTitle_8")->text(), QStringLiteral("тема пресс 2"));
 
-        b().ctx.CurrentKind = core::Kind::Catalogs;
-        b().ctx.CurrentMaterialName = QStringLiteral("Второе");
+        b().ctx.setCurrentKind(core::Kind::Catalogs);
+        b().ctx.setCurrentMaterialName(QStringLiteral("Второе"));
         nav().tbMaterialEditClick();
         QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 1);
         QCOMPARE(editors<QLineEdit>("edtTitle_2")->text(), QStringLiteral("второе описание"));
 
         // The contacts branch keeps the tab.
-        b().ctx.CurrentKind = core::Kind::Contacts;
+        b().ctx.setCurrentKind(core::Kind::Contacts);
         nav().tbMaterialEditClick();
         QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 1);
 
         // New by kind: forums makes a press release, contacts nothing.
         p.inputs = {QStringLiteral("С кнопки")};
-        b().ctx.CurrentKind = core::Kind::Forums;
+        b().ctx.setCurrentKind(core::Kind::Forums);
         nav().tbMaterialNewClick();
         QCOMPARE(p.inputCaptions, QStringList{QStringLiteral("Создание нового объявления")});
         QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 2);
         QCOMPARE(editors<QComboBox>("cbFMaterials")->currentText(), QStringLiteral("С кнопки"));
-        b().ctx.CurrentKind = core::Kind::Contacts;
+        b().ctx.setCurrentKind(core::Kind::Contacts);
         nav().tbMaterialNewClick();
         QCOMPARE(p.inputCaptions.size(), 1);
 

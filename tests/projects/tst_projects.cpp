@@ -167,8 +167,8 @@ private Q_SLOTS:
 
         const QString id = one(QStringLiteral("SELECT project_id FROM projects WHERE project_name='Мой сайт'"));
         QVERIFY(!id.isEmpty());
-        QCOMPARE(QString::number(b.ctx.CurrentProjectId), id);
-        QCOMPARE(b.ctx.ProjectUrl, QStringLiteral("http://"));
+        QCOMPARE(QString::number(b.ctx.CurrentProjectId()), id);
+        QCOMPARE(b.ctx.ProjectUrl(), QStringLiteral("http://"));
         QCOMPARE(b.main->cbProjects->currentText(), QStringLiteral("Мой сайт"));
         const QString w = QStringLiteral(" WHERE %1_project_id=") + id;
         QCOMPARE(db().rows(QStringLiteral("SELECT smaterial_name, smaterial_urlsite, smaterial_gemail FROM smaterials")
@@ -216,8 +216,8 @@ private Q_SLOTS:
         p.dialogs = {typeProject(data)};
         b.main->projects->tbnProjectNewClick();
         QVERIFY(p.messages.isEmpty());
-        const QString id = QString::number(b.ctx.CurrentProjectId);
-        QVERIFY(b.ctx.CurrentProjectId > 0);
+        const QString id = QString::number(b.ctx.CurrentProjectId());
+        QVERIFY(b.ctx.CurrentProjectId() > 0);
         const QStringList project = db().rows(
             QStringLiteral("SELECT project_name, project_url, project_fio, project_email, project_company, project_tel, "
                            "project_fax, project_city, project_country, project_address FROM projects WHERE project_id=")
@@ -391,17 +391,17 @@ private Q_SLOTS:
         b.addMaterial(QStringLiteral("omaterials"), QStringLiteral("Чужое"), c);
 
         ScriptedPrompt p;
-        b.ctx.CurrentKind = core::Kind::Catalogs;
-        b.ctx.CurrentMaterialId = 777;
+        b.ctx.setCurrentKind(core::Kind::Catalogs);
+        b.ctx.setCurrentMaterialId(777);
         // Texts typed on the software page before any project: asked about,
         // and dropped by "Нет".
         b.ctx.DescriptionsChanged = true;
         p.answers = {false};
         b.choose(a);
-        QCOMPARE(b.ctx.CurrentProjectId, a);
-        QCOMPARE(b.ctx.ProjectUrl, QStringLiteral("http://a.ru"));
+        QCOMPARE(b.ctx.CurrentProjectId(), a);
+        QCOMPARE(b.ctx.ProjectUrl(), QStringLiteral("http://a.ru"));
         QVERIFY(!b.ctx.DescriptionsChanged);
-        QCOMPARE(b.ctx.CurrentMaterialId, 777);
+        QCOMPARE(b.ctx.CurrentMaterialId(), 777);
         QCOMPARE(menuKeys(b.main->pmFill), (QStringList{QStringLiteral("Новое описание..."), QStringLiteral("-"),
                                                         QStringLiteral("Раз & два"), QStringLiteral("Второе")}));
         QCOMPARE(b.main->pmFill->actions().at(2)->text(), QStringLiteral("Раз && два"));
@@ -428,18 +428,18 @@ private Q_SLOTS:
 
         // In the forums branch the first press release becomes active, in the
         // contacts branch the first letter.
-        b.ctx.CurrentKind = core::Kind::Forums;
+        b.ctx.setCurrentKind(core::Kind::Forums);
         b.choose(a);
-        QCOMPARE(b.ctx.CurrentMaterialId, f1);
-        QCOMPARE(b.ctx.CurrentMaterialName, QStringLiteral("Пресс 1"));
-        b.ctx.CurrentKind = core::Kind::Contacts;
+        QCOMPARE(b.ctx.CurrentMaterialId(), f1);
+        QCOMPARE(b.ctx.CurrentMaterialName(), QStringLiteral("Пресс 1"));
+        b.ctx.setCurrentKind(core::Kind::Contacts);
         b.choose(a);
-        QCOMPARE(b.ctx.CurrentMaterialId, o1);
+        QCOMPARE(b.ctx.CurrentMaterialId(), o1);
 
         // A project without materials: empty lists, two fill menu items.
-        b.ctx.CurrentKind = core::Kind::Soft;
+        b.ctx.setCurrentKind(core::Kind::Soft);
         b.choose(c);
-        QCOMPARE(b.ctx.CurrentProjectId, c);
+        QCOMPARE(b.ctx.CurrentProjectId(), c);
         QVERIFY(comboItems(named<QComboBox>(b.editor, "cbCMaterials")).isEmpty());
         QVERIFY(comboItems(b.main->cbFMaterials).isEmpty());
         QVERIFY(comboItems(named<QComboBox>(b.editor, "cbFMaterials")).isEmpty());
@@ -490,23 +490,23 @@ private Q_SLOTS:
                 return QStringLiteral("no rubric");
             tree->scrollToItem(rubric);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(rubric).center());
-            return QString::number(b.ctx.CurrentProjectId == a) + QLatin1Char('|')
+            return QString::number(b.ctx.CurrentProjectId() == a) + QLatin1Char('|')
                    + (list->count() == 1 ? list->subItem(0, 0) : QString::number(list->count()));
         };
         const QString shownA = QStringLiteral("1|Добавлен (2024-01-01 00:00:00)");
         auto leftA = [&] {
-            return QString::number(b.ctx.CurrentProjectId != a) + QLatin1Char('|') + QString::number(list->count())
-                   + QLatin1Char('|') + QString::number(b.ctx.SelectedResourceId);
+            return QString::number(b.ctx.CurrentProjectId() != a) + QLatin1Char('|') + QString::number(list->count())
+                   + QLatin1Char('|') + QString::number(b.ctx.SelectedResourceId());
         };
 
         QCOMPARE(showProjectA(), shownA);
         QTest::keyClick(cb, Qt::Key_Down);
-        QCOMPARE(b.ctx.CurrentProjectId, c);
+        QCOMPARE(b.ctx.CurrentProjectId(), c);
         QCOMPARE(leftA(), QStringLiteral("1|0|0"));
 
         QCOMPARE(showProjectA(), shownA);
         chooseByMouse(cb, static_cast<int>(b.main->projectIds.indexOf(c)));
-        QCOMPARE(b.ctx.CurrentProjectId, c);
+        QCOMPARE(b.ctx.CurrentProjectId(), c);
         QCOMPARE(leftA(), QStringLiteral("1|0|0"));
 
         QCOMPARE(showProjectA(), shownA);
@@ -530,7 +530,7 @@ private Q_SLOTS:
         b.main->findChild<QAction *>(QStringLiteral("N13"))->trigger();
         QCOMPARE(one(QStringLiteral("SELECT project_city FROM projects WHERE project_id=") + QString::number(a)),
                  QStringLiteral("Тверь"));
-        QCOMPARE(b.ctx.CurrentProjectId, a);
+        QCOMPARE(b.ctx.CurrentProjectId(), a);
         QCOMPARE(list->count(), 0);
 
         // The placeholder keeps the project: the list shows it again.
@@ -540,14 +540,14 @@ private Q_SLOTS:
             cb->setCurrentIndex(1);
         }
         QTest::keyClick(cb, Qt::Key_Up);
-        QCOMPARE(b.ctx.CurrentProjectId, a);
+        QCOMPARE(b.ctx.CurrentProjectId(), a);
         QCOMPARE(cb->currentIndex(), rowA);
         QCOMPARE(list->count(), 1);
 
         p.answers = {true};
         b.main->findChild<QAction *>(QStringLiteral("N23"))->trigger();
         QCOMPARE(cb->currentIndex(), 0);
-        QCOMPARE(QString::number(b.ctx.CurrentProjectId) + QLatin1Char('|') + QString::number(list->count()),
+        QCOMPARE(QString::number(b.ctx.CurrentProjectId()) + QLatin1Char('|') + QString::number(list->count()),
                  QStringLiteral("0|0"));
         QVERIFY(p.messages.isEmpty());
     }
@@ -574,18 +574,18 @@ private Q_SLOTS:
         projects::TfrmProjectMaterials *ed = b.editor;
 
         b.choose(a);
-        b.ctx.CurrentMaterialId = 4711;
+        b.ctx.setCurrentMaterialId(4711);
         letters->trigger();
         QVERIFY(ed->isVisible());
         QCOMPARE(named<QTabWidget>(ed, "pcMaterials")->currentIndex(), 3);
         QCOMPARE(named<QLineEdit>(ed, "edtSubject")->text(), QStringLiteral("Тема А"));
         // Opening the letters changes no active material.
-        QCOMPARE(b.ctx.CurrentMaterialId, 4711);
+        QCOMPARE(b.ctx.CurrentMaterialId(), 4711);
 
         // Another project by the keys, the editor open: its letter is shown.
         cb->setFocus();
         QTest::keyClick(cb, Qt::Key_Down);
-        QCOMPARE(b.ctx.CurrentProjectId, c);
+        QCOMPARE(b.ctx.CurrentProjectId(), c);
         QCOMPARE(named<QLineEdit>(ed, "edtSubject")->text(), QStringLiteral("Тема Б"));
         auto *body = named<QPlainTextEdit>(ed, "memBody");
         body->setFocus();
@@ -603,7 +603,7 @@ private Q_SLOTS:
         // opens the letter loaded.
         ed->hide();
         QTest::keyClick(cb, Qt::Key_Up);
-        QCOMPARE(b.ctx.CurrentProjectId, a);
+        QCOMPARE(b.ctx.CurrentProjectId(), a);
         letters->trigger();
         QCOMPARE(named<QLineEdit>(ed, "edtSubject")->text(), QStringLiteral("Тема А"));
         QCOMPARE(ed->loaded(projects::TfrmProjectMaterials::LetterTab).projectId, a);
@@ -621,7 +621,7 @@ private Q_SLOTS:
         b.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.main.get()));
         b.choose(a);
-        b.ctx.CurrentKind = core::Kind::Catalogs;
+        b.ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(b.editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QStringList seen;
         auto look = [&] {
@@ -665,7 +665,7 @@ private Q_SLOTS:
         // The placeholder changes nothing at all.
         b.main->cbProjects->setCurrentIndex(0);
         b.main->projects->cbProjectsChange();
-        QCOMPARE(b.ctx.CurrentProjectId, a);
+        QCOMPARE(b.ctx.CurrentProjectId(), a);
         QCOMPARE(menuKeys(b.main->pmFill), fill);
         QCOMPARE(b.editor->windowTitle(), QStringLiteral("Материалы проекта:\"А\""));
 
@@ -676,7 +676,7 @@ private Q_SLOTS:
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Проект не найден")));
         p.messages.clear();
-        QCOMPARE(b.ctx.CurrentProjectId, 0);
+        QCOMPARE(b.ctx.CurrentProjectId(), 0);
         QVERIFY(!menuKeys(b.main->pmFill).contains(QStringLiteral("Ничей")));
         QVERIFY(!comboItems(named<QComboBox>(b.editor, "cbCMaterials")).contains(QStringLiteral("Ничей")));
         // With no project the editor writes nothing.
@@ -687,7 +687,7 @@ private Q_SLOTS:
         // The user's choice in the combo runs the same handler.
         b.main->cbProjects->setCurrentIndex(static_cast<int>(b.main->projectIds.indexOf(a)));
         Q_EMIT b.main->cbProjects->activated(b.main->cbProjects->currentIndex());
-        QCOMPARE(b.ctx.CurrentProjectId, a);
+        QCOMPARE(b.ctx.CurrentProjectId(), a);
     }
 
     void projectsAreKeptApartById()
@@ -707,13 +707,13 @@ private Q_SLOTS:
         b.main->projects->N13Click();
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM projects WHERE project_name='Первый'")), QStringLiteral("2"));
-        QCOMPARE(b.ctx.CurrentProjectId, c);
+        QCOMPARE(b.ctx.CurrentProjectId(), c);
         QCOMPARE(b.main->cbProjects->currentIndex(), static_cast<int>(b.main->projectIds.indexOf(c)));
         // Both entries stay reachable.
         b.choose(a);
-        QCOMPARE(b.ctx.ProjectUrl, QStringLiteral("http://first.ru"));
+        QCOMPARE(b.ctx.ProjectUrl(), QStringLiteral("http://first.ru"));
         b.choose(c);
-        QCOMPARE(b.ctx.ProjectUrl, QStringLiteral("http://second.ru"));
+        QCOMPARE(b.ctx.ProjectUrl(), QStringLiteral("http://second.ru"));
 
         // Edit needs a chosen project.
         b.main->cbProjects->setCurrentIndex(0);
@@ -750,7 +750,7 @@ private Q_SLOTS:
         // The deleted project's materials stay in their tables, but nothing
         // of it is current any more.
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials")), QStringLiteral("1"));
-        QCOMPARE(b.ctx.CurrentProjectId, 0);
+        QCOMPARE(b.ctx.CurrentProjectId(), 0);
         QVERIFY(comboItems(b.main->cbFMaterials).isEmpty());
         QVERIFY(comboItems(named<QComboBox>(b.editor, "cbCMaterials")).isEmpty());
         QVERIFY(b.main->pmFill->actions().isEmpty());

@@ -142,7 +142,7 @@ private:
     // "Новое" of the main window on the software branch: a new version.
     void askNewVersion()
     {
-        b().ctx.CurrentKind = core::Kind::Soft;
+        b().ctx.setCurrentKind(core::Kind::Soft);
         QTest::mouseClick(b().main->tbMaterialNew, Qt::LeftButton);
     }
     QString one(const QString &sql) { return db().scalar(sql); }
@@ -259,7 +259,7 @@ private Q_SLOTS:
         const int a2 = b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Вторая версия"), m_a);
         open();
         QCOMPARE(widget<QTabWidget>("pcMaterials")->currentIndex(), 0);
-        QCOMPARE(b().ctx.CurrentMaterialId, m_a1);
+        QCOMPARE(b().ctx.CurrentMaterialId(), m_a1);
         QCOMPARE(ed().loaded(TfrmProjectMaterials::SoftTab).id, m_a1);
         QCOMPARE(ed().loaded(TfrmProjectMaterials::SoftTab).projectId, m_a);
         QCOMPARE(line("edtName1")->text(), QStringLiteral("Программа"));
@@ -434,7 +434,7 @@ private Q_SLOTS:
         QVERIFY(b().ctx.DescriptionsChanged);
         QVERIFY(!ed().MaterialChanged);
         // Another material is active elsewhere now: the switch keeps to the loaded row.
-        b().ctx.CurrentMaterialId = a2;
+        b().ctx.setCurrentMaterialId(a2);
         p.answers = {true};
         chooseLanguage(QStringLiteral("Russian"));
         QCOMPARE(p.questions, QStringList{kSaveDescriptions});
@@ -584,7 +584,7 @@ private Q_SLOTS:
         QCOMPARE(combo("cbSMaterials")->currentIndex(), 0);
         // The page goes on showing the first version.
         QCOMPARE(ed().loaded(TfrmProjectMaterials::SoftTab).id, m_a1);
-        QCOMPARE(b().ctx.CurrentMaterialId, m_a1);
+        QCOMPARE(b().ctx.CurrentMaterialId(), m_a1);
 
         // The same name in the project is refused; cancel and empty do nothing.
         p.inputs = {name, std::nullopt, QString()};

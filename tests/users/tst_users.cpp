@@ -89,7 +89,7 @@ class TestUsers : public QObject {
 private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<QTemporaryDir> m_dir;
-    core::AppContext m_ctx;
+    std::unique_ptr<core::AppContext> m_ctx;
 
 private Q_SLOTS:
     void init()
@@ -100,9 +100,9 @@ private Q_SLOTS:
             QStringLiteral("INSERT INTO users (user_login, user_password, user_active, user_email, user_fio) VALUES "
                            "('ivan', 'секрет\\\\', '1', 'ivan@example.ru', 'Иван Петров'), ('olga', 'pw', '0', '', 'Ольга')")));
         m_dir = std::make_unique<QTemporaryDir>();
-        m_ctx = core::AppContext();
-        m_ctx.AppDir = m_dir->path() + QLatin1Char('/');
-        m_ctx.readConfig();
+        m_ctx = std::make_unique<core::AppContext>();
+        m_ctx->AppDir = m_dir->path() + QLatin1Char('/');
+        m_ctx->readConfig();
     }
     void cleanup()
     {
@@ -113,7 +113,7 @@ private Q_SLOTS:
     void loginSequences()
     {
         ScriptedPrompt p;
-        users::TfrmLogin dlg(m_ctx);
+        users::TfrmLogin dlg(*m_ctx);
         // An empty login or password is said at once and the dialog stays; a
         // wrong password and an inactive account come back with their message.
         bool stayedOpen = false;
@@ -127,11 +127,11 @@ private Q_SLOTS:
                      },
                      typeLogin(QStringLiteral("olga"), QStringLiteral("pw")),
                      typeLogin(QStringLiteral("ivan"), QStringLiteral("секрет\\"))};
-        QVERIFY(users::RunLoginLoop(m_ctx, dlg));
+        QVERIFY(users::RunLoginLoop(*m_ctx, dlg));
         QVERIFY(stayedOpen);
         QCOMPARE(p.dialogsShown.size(), 3);
         QCOMPARE(p.messages, (QStringList{kEmptyFields, kEmptyFields, kNoSuchUser, kInactive}));
-        QCOMPARE(QString::number(m_ctx.CurrentUserId.value_or(-1)),
+        QCOMPARE(QString::number(m_ctx->CurrentUserId().value_or(-1)),
                  m_db->scalar(QStringLiteral("SELECT user_id FROM users WHERE user_login='ivan'")));
     }
 
@@ -139,8 +139,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_db->exec(QStringLiteral("UPDATE users SET user_active='0' WHERE user_id=0")));
         ScriptedPrompt p;
-        QCOMPARE(users::TryLogin(m_ctx, QStringLiteral("admin"), QStringLiteral("admin")), users::LoginResult::Accepted);
-        QCOMPARE(m_ctx.CurrentUserId.value_or(-1), 0);
+        QCOMPARE(users::TryLogin(*m_ctx, QStringLiteral("admin"), QStringLiteral("admin")), users::LoginResult::Accepted);
+        QCOMPARE(m_ctx->CurrentUserId().value_or(-1), 0);
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -158,8 +158,8 @@ private Q_SLOTS:
         QFETCH(QString, login);
         QFETCH(QString, password);
         ScriptedPrompt p;
-        QCOMPARE(users::TryLogin(m_ctx, login, password), users::LoginResult::Refused);
-        QVERIFY(!m_ctx.CurrentUserId);
+        QCOMPARE(users::TryLogin(*m_ctx, login, password), users::LoginResult::Refused);
+        QVERIFY(!m_ctx->CurrentUserId());
         QCOMPARE(p.messages, QStringList{kNoSuchUser});
     }
 
@@ -167,12 +167,12 @@ private Q_SLOTS:
     {
         QVERIFY(m_db->exec(QStringLiteral("DROP TABLE users")));
         ScriptedPrompt p;
-        users::TfrmLogin dlg(m_ctx);
+        users::TfrmLogin dlg(*m_ctx);
         p.dialogs = {typeLogin(QStringLiteral("admin"), QStringLiteral("s3cret")),
                      typeLogin(QStringLiteral("admin"), QStringLiteral("s3cret"))};
         // Retry once, then leave: the loop ends instead of asking forever.
         p.answers = {true, false};
-        QVERIFY(!users::RunLoginLoop(m_ctx, dlg));
+        QVERIFY(!users::RunLoginLoop(*m_ctx, dlg));
         QCOMPARE(p.dialogsShown.size(), 2);
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(p.messages.size(), 2);
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Ошибка в запросе:SELECT * FROM users")));
         QVERIFY(p.messages[0].contains(QStringLiteral("user_password=\"***\"")));
         QVERIFY(!p.messages[0].contains(QStringLiteral("s3cret")));
-        QVERIFY(!m_ctx.CurrentUserId);
+        QVERIFY(!m_ctx->CurrentUserId());
     }
 
     // Escape or the window's close button: the loop ends without a login,
@@ -194,11 +194,11 @@ private Q_SLOTS:
     void closingTheDialogLogsNobodyIn()
     {
         QFETCH(bool, escape);
-        QVERIFY(m_ctx.ConfigIni.writeString(QStringLiteral("Auth"), QStringLiteral("AutoSave"), QStringLiteral("1")));
-        QVERIFY(m_ctx.ConfigIni.writeString(QStringLiteral("Auth"), QStringLiteral("Login"), QStringLiteral("admin")));
-        QVERIFY(m_ctx.ConfigIni.writeString(QStringLiteral("Auth"), QStringLiteral("Password"), QStringLiteral("admin")));
+        QVERIFY(m_ctx->ConfigIni.writeString(QStringLiteral("Auth"), QStringLiteral("AutoSave"), QStringLiteral("1")));
+        QVERIFY(m_ctx->ConfigIni.writeString(QStringLiteral("Auth"), QStringLiteral("Login"), QStringLiteral("admin")));
+        QVERIFY(m_ctx->ConfigIni.writeString(QStringLiteral("Auth"), QStringLiteral("Password"), QStringLiteral("admin")));
         ScriptedPrompt p;
-        users::TfrmLogin dlg(m_ctx);
+        users::TfrmLogin dlg(*m_ctx);
         dlg.prepare();
         p.dialogs = {[&](QDialog *d) {
             showDialog(d);
@@ -208,9 +208,9 @@ private Q_SLOTS:
                 d->close();
             return d->result();
         }};
-        QVERIFY(!users::RunLoginLoop(m_ctx, dlg));
+        QVERIFY(!users::RunLoginLoop(*m_ctx, dlg));
         QCOMPARE(p.dialogsShown.size(), 1);
-        QVERIFY(!m_ctx.CurrentUserId);
+        QVERIFY(!m_ctx->CurrentUserId());
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -218,16 +218,16 @@ private Q_SLOTS:
     void onlyAnAcceptedLoginIsRemembered()
     {
         ScriptedPrompt p;
-        users::TfrmLogin dlg(m_ctx);
+        users::TfrmLogin dlg(*m_ctx);
         QString rememberedAfterRefusal;
         p.dialogs = {typeLogin(QStringLiteral("ivan"), QStringLiteral("wrong"), true), [&](QDialog *d) {
                          rememberedAfterRefusal =
-                             core::IniFile(m_ctx.configPath()).readString(QStringLiteral("Auth"), QStringLiteral("Password"));
+                             core::IniFile(m_ctx->configPath()).readString(QStringLiteral("Auth"), QStringLiteral("Password"));
                          return typeLogin(QStringLiteral("admin"), QStringLiteral("admin"), true)(d);
                      }};
-        QVERIFY(users::RunLoginLoop(m_ctx, dlg));
+        QVERIFY(users::RunLoginLoop(*m_ctx, dlg));
         QCOMPARE(rememberedAfterRefusal, QString());
-        core::IniFile ini(m_ctx.configPath());
+        core::IniFile ini(m_ctx->configPath());
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Login")), QStringLiteral("admin"));
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Password")), QStringLiteral("admin"));
     }
@@ -235,30 +235,30 @@ private Q_SLOTS:
     // A "config.ini" that cannot be written says so; the login still goes on.
     void unwritableConfigIsReported()
     {
-        QFile::remove(m_ctx.configPath());
+        QFile::remove(m_ctx->configPath());
         // A folder in the file's place: not writable even for root.
-        QVERIFY(QDir().mkdir(m_ctx.configPath()));
+        QVERIFY(QDir().mkdir(m_ctx->configPath()));
         ScriptedPrompt p;
-        users::TfrmLogin dlg(m_ctx);
+        users::TfrmLogin dlg(*m_ctx);
         p.dialogs = {typeLogin(QStringLiteral("admin"), QStringLiteral("admin"), true)};
-        QVERIFY(users::RunLoginLoop(m_ctx, dlg));
-        QCOMPARE(m_ctx.CurrentUserId.value_or(-1), 0);
+        QVERIFY(users::RunLoginLoop(*m_ctx, dlg));
+        QCOMPARE(m_ctx->CurrentUserId().value_or(-1), 0);
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].startsWith(QStringLiteral("Не удалось записать настройки в файл \"")
-                                          + QDir::toNativeSeparators(m_ctx.configPath()) + QStringLiteral("\": ")),
+                                          + QDir::toNativeSeparators(m_ctx->configPath()) + QStringLiteral("\": ")),
                  qPrintable(p.messages[0]));
         QVERIFY(p.messages[0].endsWith(QStringLiteral("\rЛогин и пароль не запомнены.")));
         // What is read back in this run is what the file holds: nothing.
-        QVERIFY(!m_ctx.ConfigIni.contains(QStringLiteral("Auth"), QStringLiteral("AutoSave")));
+        QVERIFY(!m_ctx->ConfigIni.contains(QStringLiteral("Auth"), QStringLiteral("AutoSave")));
     }
 
     void rememberedLoginIsWrittenOrCleared()
     {
         ScriptedPrompt p;
-        users::TfrmLogin dlg(m_ctx);
+        users::TfrmLogin dlg(*m_ctx);
         p.dialogs = {typeLogin(QStringLiteral("ivan"), QStringLiteral("секрет\\"), true)};
-        users::RunLoginLoop(m_ctx, dlg);
-        core::IniFile ini(m_ctx.configPath());
+        users::RunLoginLoop(*m_ctx, dlg);
+        core::IniFile ini(m_ctx->configPath());
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("AutoSave")), QStringLiteral("1"));
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Password")), QStringLiteral("секрет\\"));
         dlg.prepare();
@@ -267,8 +267,8 @@ private Q_SLOTS:
         // Unticked: forgotten, and still so once a login is accepted.
         p.dialogs = {typeLogin(QStringLiteral("ivan"), QStringLiteral("bad"), false),
                      typeLogin(QStringLiteral("admin"), QStringLiteral("admin"), false)};
-        users::RunLoginLoop(m_ctx, dlg);
-        ini.open(m_ctx.configPath());
+        users::RunLoginLoop(*m_ctx, dlg);
+        ini.open(m_ctx->configPath());
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("AutoSave")), QStringLiteral("0"));
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Login")), QString());
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Password")), QString());
@@ -282,7 +282,7 @@ private Q_SLOTS:
     void loginPasswordIsMasked()
     {
         ScriptedPrompt p;
-        users::TfrmLogin dlg(m_ctx);
+        users::TfrmLogin dlg(*m_ctx);
         QLineEdit *password = named<QLineEdit>(&dlg, "edtPassword");
         QString shownWhileTyped;
         p.dialogs = {[&](QDialog *d) {
@@ -294,7 +294,7 @@ private Q_SLOTS:
             clickButton(d, "Button1");
             return d->result();
         }};
-        QVERIFY(users::RunLoginLoop(m_ctx, dlg));
+        QVERIFY(users::RunLoginLoop(*m_ctx, dlg));
         QCOMPARE(password->text(), QStringLiteral("admin"));
         QCOMPARE(shownWhileTyped.size(), 5);
         QVERIFY2(!shownWhileTyped.contains(QStringLiteral("a")), qPrintable(shownWhileTyped));
@@ -318,16 +318,16 @@ private Q_SLOTS:
                  QStringLiteral("1"));
         ScriptedPrompt p;
         {
-            users::TfrmLogin dlg(m_ctx);
+            users::TfrmLogin dlg(*m_ctx);
             dlg.prepare();
             p.dialogs = {typeLogin(QStringLiteral("sergey"), password, true)};
-            QVERIFY(users::RunLoginLoop(m_ctx, dlg));
+            QVERIFY(users::RunLoginLoop(*m_ctx, dlg));
         }
         QCOMPARE(p.messages, QStringList());
         // The next start: the dialog comes filled in, and Enter logs in.
         const auto nextStart = [&] {
             core::AppContext next;
-            next.AppDir = m_ctx.AppDir;
+            next.AppDir = m_ctx->AppDir;
             next.readConfig();
             users::TfrmLogin dlg(next);
             dlg.prepare();
@@ -356,16 +356,16 @@ private Q_SLOTS:
 
         // A password with a line break: the login goes on, nothing is remembered.
         {
-            users::TfrmLogin dlg(m_ctx);
+            users::TfrmLogin dlg(*m_ctx);
             dlg.prepare();
             p.dialogs = {typeLogin(QStringLiteral("nina"), broken, true)};
-            QVERIFY(users::RunLoginLoop(m_ctx, dlg));
+            QVERIFY(users::RunLoginLoop(*m_ctx, dlg));
         }
-        QCOMPARE(m_ctx.CurrentUserId.value_or(-1),
+        QCOMPARE(m_ctx->CurrentUserId().value_or(-1),
                  m_db->scalar(QStringLiteral("SELECT user_id FROM users WHERE user_login='nina'")).toInt());
         QCOMPARE(p.messages, QStringList{QStringLiteral("Логин и пароль не запомнены: пароль нельзя записать в файл настроек "
                                                         "\"config.ini\" (в нём перевод строки). Вводите их при каждом входе.")});
-        core::IniFile ini(m_ctx.configPath());
+        core::IniFile ini(m_ctx->configPath());
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("AutoSave")), QStringLiteral("0"));
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Login")), QString());
         QCOMPARE(ini.readString(QStringLiteral("Auth"), QStringLiteral("Password")), QString());
@@ -384,16 +384,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, byKey);
         for (const auto &[key, value] : {std::pair{"AutoSave", "1"}, {"Login", "admin"}, {"Password", "admin"}})
-            QVERIFY(m_ctx.ConfigIni.writeString(QStringLiteral("Auth"), QLatin1String(key), QLatin1String(value)));
+            QVERIFY(m_ctx->ConfigIni.writeString(QStringLiteral("Auth"), QLatin1String(key), QLatin1String(value)));
         auto stored = [this] {
-            core::IniFile ini(m_ctx.configPath());
+            core::IniFile ini(m_ctx->configPath());
             QStringList v;
             for (const char *key : {"AutoSave", "Login", "Password"})
                 v << ini.readString(QStringLiteral("Auth"), QLatin1String(key));
             return v.join(QLatin1Char('|'));
         };
         ScriptedPrompt p;
-        users::TfrmLogin dlg(m_ctx);
+        users::TfrmLogin dlg(*m_ctx);
         dlg.prepare();
         QCheckBox *autoSave = named<QCheckBox>(&dlg, "cbAutoSave");
         QStringList seen;
@@ -419,7 +419,7 @@ private Q_SLOTS:
                          QTest::keyClick(d, Qt::Key_Escape);
                          return d->result();
                      }};
-        QVERIFY(!users::RunLoginLoop(m_ctx, dlg));
+        QVERIFY(!users::RunLoginLoop(*m_ctx, dlg));
         QCOMPARE(p.messages, QStringList{kNoSuchUser});
         QCOMPARE(seen, (QStringList{QStringLiteral("1|1|admin|admin"), QStringLiteral("0|0||")}));
         QCOMPARE(stored(), QStringLiteral("0||"));
@@ -436,8 +436,8 @@ private Q_SLOTS:
         owner.show();
         // As the program makes it: first owned by the main window.
         auto *editor = new users::TfrmUserEdit(&owner);
-        users::TfrmUsers list(m_ctx, editor, &owner);
-        m_ctx.CurrentUserId = 0;
+        users::TfrmUsers list(*m_ctx, editor, &owner);
+        m_ctx->setCurrentUserId(0);
         list.open();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QVERIFY(list.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -469,8 +469,8 @@ private Q_SLOTS:
     void editWithoutASelectedRowDoesNothing()
     {
         ScriptedPrompt p;
-        users::TfrmUsers list(m_ctx, new users::TfrmUserEdit);
-        m_ctx.CurrentUserId = 0;
+        users::TfrmUsers list(*m_ctx, new users::TfrmUserEdit);
+        m_ctx->setCurrentUserId(0);
         list.open();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QTreeWidget *users = usersOf(list);
@@ -499,8 +499,8 @@ private Q_SLOTS:
     void usersListIsForTheAdministratorOnly()
     {
         ScriptedPrompt p;
-        users::TfrmUsers list(m_ctx, new users::TfrmUserEdit);
-        m_ctx.CurrentUserId = 5;
+        users::TfrmUsers list(*m_ctx, new users::TfrmUserEdit);
+        m_ctx->setCurrentUserId(5);
         list.open();
         clickButton(&list, "tbUserAdd");
         QCOMPARE(p.messages, (QStringList{kAdminOnly, kAdminOnly}));
@@ -509,7 +509,7 @@ private Q_SLOTS:
         QCOMPARE(users->topLevelItemCount(), 0);
         QVERIFY(p.dialogsShown.isEmpty());
 
-        m_ctx.CurrentUserId = 0;
+        m_ctx->setCurrentUserId(0);
         p.messages.clear();
         list.open();
         QVERIFY(p.messages.isEmpty());
@@ -537,8 +537,8 @@ private Q_SLOTS:
         QWidget owner;
         owner.setGeometry(300, 200, 1000, 800);
         owner.show();
-        users::TfrmUsers list(m_ctx, new users::TfrmUserEdit, &owner);
-        m_ctx.CurrentUserId = 0;
+        users::TfrmUsers list(*m_ctx, new users::TfrmUserEdit, &owner);
+        m_ctx->setCurrentUserId(0);
         list.open();
         QVERIFY(list.isVisible());
         const QPoint off = list.frameGeometry().center() - owner.frameGeometry().center();
@@ -548,8 +548,8 @@ private Q_SLOTS:
     void addAndEditUsers()
     {
         ScriptedPrompt p;
-        users::TfrmUsers list(m_ctx, new users::TfrmUserEdit);
-        m_ctx.CurrentUserId = 0;
+        users::TfrmUsers list(*m_ctx, new users::TfrmUserEdit);
+        m_ctx->setCurrentUserId(0);
         list.open();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QTreeWidget *users = usersOf(list);

@@ -56,7 +56,7 @@ private:
     // The list of rubric 11 on screen and the window launched for it.
     void launch()
     {
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_wb->main->resources->fill(ListSource{ListSource::Rubric, 11, {}}));
         m_check->N36Click(*m_wb->main->resources, QStringLiteral("Рубрика"));
     }
@@ -91,7 +91,7 @@ private Q_SLOTS:
                   + "\ngoogle=" + m_http->baseUrl().toUtf8() + "\n");
         ini.close();
         m_wb->ctx.ConfigIni.open(m_wb->ctx.configPath());
-        m_wb->ctx.ProjectUrl = QStringLiteral("http://www.site.example");
+        m_wb->ctx.setProjectUrl(QStringLiteral("http://www.site.example"));
         m_check = new TfrmAutocheck(m_wb->ctx, m_wb->main.get());
         m_check->setPauseMs(0);
         m_check->client()->setTimeoutMs(2000);
@@ -106,13 +106,13 @@ private Q_SLOTS:
     void launchChecksListAndAddress()
     {
         ScriptedPrompt p;
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_wb->main->resources->fill(ListSource{ListSource::Rubric, 11, {}}));
         m_check->N36Click(*m_wb->main->resources, QString());
         QCOMPARE(p.messages, QStringList{"Выберите раздел хотя бы с одним каталогом/форумом!"});
         QVERIFY(!m_check->isVisible());
         addCatalog(QStringLiteral("a.example"));
-        m_wb->ctx.ProjectUrl.clear();
+        m_wb->ctx.setProjectUrl(QString());
         p.messages.clear();
         launch();
         QCOMPARE(p.messages.size(), 1);
@@ -278,9 +278,9 @@ private Q_SLOTS:
         addCatalog(QStringLiteral("a.example"));
         m_http->setDefaultReply(page("<html>found</html>"));
         // A list still on screen while the navigator is on a contacts section.
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_wb->main->resources->fill(ListSource{ListSource::Rubric, 11, {}}));
-        m_wb->ctx.CurrentKind = core::Kind::Contacts;
+        m_wb->ctx.setCurrentKind(core::Kind::Contacts);
         m_check->N36Click(*m_wb->main->resources, QStringLiteral("Контакты"));
         QVERIFY(m_check->isVisible());
         m_http->clearRequests();
@@ -401,7 +401,7 @@ private Q_SLOTS:
             QVERIFY(m_check->running());
             QVERIFY(!startEnabled());
             addCatalog(QStringLiteral("b.example"));
-            m_wb->ctx.ProjectUrl = QStringLiteral("http://other.example");
+            m_wb->ctx.setProjectUrl(QStringLiteral("http://other.example"));
             launch();
             QCOMPARE(m_check->Links, links);
             QCOMPARE(label("lbURL"), QStringLiteral("site.example"));

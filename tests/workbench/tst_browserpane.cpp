@@ -103,8 +103,8 @@ private:
     // buttons, its page in the browser.
     void expectSelected(const QString &name, QToolButton *pressed, const QString &page)
     {
-        QCOMPARE(m_wb->ctx.SelectedResourceName, name);
-        QCOMPARE(m_wb->ctx.SelectedResourceId, catalogId(name));
+        QCOMPARE(m_wb->ctx.SelectedResourceName(), name);
+        QCOMPARE(m_wb->ctx.SelectedResourceId(), catalogId(name));
         QCOMPARE(m_list->selectedSubItem(SubName), name);
         QCOMPARE(m_wb->main->lvLinks->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(m_wb->main->lvLinks->selectionModel()->selectedRows().first().row(), m_list->selectedRow());
@@ -124,7 +124,7 @@ private:
                                      "crl_datetime='2026-01-02 03:04:05', crl_status='2'")
                           .arg(catalogId(QStringLiteral("b.example")))
                           .arg(m_wb->projectId));
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         m_list->resort();
         QVERIFY(test::showMain(*m_wb));
@@ -170,7 +170,7 @@ private Q_SLOTS:
                          .arg(db::Sql(page(QStringLiteral("forum.html"))))));
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO fsubjects2forums (s2f_forum_id, s2f_subject_id) "
                                         "SELECT forum_id, 1 FROM forums WHERE forum_name='forum.example'")));
-        m_wb->ctx.CurrentUserId = 0;
+        m_wb->ctx.setCurrentUserId(0);
         m_wb->main->projects->cbProjectsChange();
         m_wb->main->AdStrip = new controls::TFramelessIE(m_wb->main->pnlAdTop);
         m_pane->attachAuth(new TfrmAuth(m_wb->ctx, m_wb->main.get()));
@@ -180,11 +180,11 @@ private Q_SLOTS:
     void catalogsPageOpensAndFills()
     {
         ScriptedPrompt p;
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         QCOMPARE(m_list->count(), 1);
         clickFirstRow();
-        QCOMPARE(m_wb->ctx.SelectedResourceName, QStringLiteral("cat.example"));
+        QCOMPARE(m_wb->ctx.SelectedResourceName(), QStringLiteral("cat.example"));
         QVERIFY(m_wb->main->Web->url().toString().endsWith(QStringLiteral("add.html")));
         QCOMPARE(m_pane->edtURLAudit->text(), QStringLiteral("http://cat.example"));
         // Filled on load with the turn's first description.
@@ -202,7 +202,7 @@ private Q_SLOTS:
 
     void tabsChooseThePage()
     {
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         clickFirstRow();
         QSignalSpy loaded(m_wb->main->Web, &QWebEngineView::loadFinished);
@@ -224,7 +224,7 @@ private Q_SLOTS:
     // chosen; a click on the current tab leaves the page alone.
     void tabHandlerRunsOnRealChangesOnly()
     {
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         clickFirstRow();
         QTabBar *bar = m_wb->main->tcWeb;
@@ -249,7 +249,7 @@ private Q_SLOTS:
     void onlyWebAddressesOpen()
     {
         ScriptedPrompt p;
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         clickFirstRow();
         QTRY_COMPARE(value("pwd"), QStringLiteral("secret"));
@@ -284,7 +284,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         m_wb->main->show();
         QVERIFY(!m_wb->main->pnlAdTop->isVisible());
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         m_wb->main->Web->setUrl(QUrl(m_wb->makerStart()));
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -347,8 +347,8 @@ private Q_SLOTS:
         QVERIFY(web->showsOfflinePage());
 
         TfrmAutocheck check(m_wb->ctx, m_wb->main.get());
-        m_wb->ctx.ProjectUrl = QStringLiteral("http://site.example");
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setProjectUrl(QStringLiteral("http://site.example"));
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         check.N36Click(*m_list, QStringLiteral("Рубрика"));
         QVERIFY(check.isVisible());
@@ -383,7 +383,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         pressReleases(1);
-        m_wb->ctx.CurrentKind = core::Kind::Forums;
+        m_wb->ctx.setCurrentKind(core::Kind::Forums);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         QCOMPARE(m_list->count(), 1);
         clickFirstRow();
@@ -407,9 +407,9 @@ private Q_SLOTS:
                                              "frl_datetime='2026-01-02 03:04:05', frl_status='3'")
                                   .arg(forumId())
                                   .arg(r2)));
-        m_wb->ctx.CurrentKind = core::Kind::Forums;
+        m_wb->ctx.setCurrentKind(core::Kind::Forums);
         // An editor load left another release in the context.
-        m_wb->ctx.CurrentMaterialId = r1;
+        m_wb->ctx.setCurrentMaterialId(r1);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         QCOMPARE(m_list->subItem(0, SubStatus), QStringLiteral("Отказано (2026-01-02 03:04:05)"));
         clickFirstRow();
@@ -434,8 +434,8 @@ private Q_SLOTS:
                                   .arg(r2)
                                   .arg(forumId())
                                   .arg(db::Sql(thread))));
-        m_wb->ctx.CurrentKind = core::Kind::Forums;
-        m_wb->ctx.CurrentMaterialId = r1;
+        m_wb->ctx.setCurrentKind(core::Kind::Forums);
+        m_wb->ctx.setCurrentMaterialId(r1);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         clickFirstRow();
         QSignalSpy loaded(m_wb->main->Web, &QWebEngineView::loadFinished);
@@ -452,8 +452,8 @@ private Q_SLOTS:
     void forumStatusWithoutPressReleaseSaysWhy()
     {
         ScriptedPrompt p;
-        m_wb->ctx.CurrentKind = core::Kind::Forums;
-        m_wb->ctx.CurrentMaterialId = 0;
+        m_wb->ctx.setCurrentKind(core::Kind::Forums);
+        m_wb->ctx.setCurrentMaterialId(0);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         clickFirstRow();
         QCOMPARE(m_wb->main->cbFMaterials->count(), 0);
@@ -471,7 +471,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         pressReleases(1);
-        m_wb->ctx.CurrentKind = core::Kind::Forums;
+        m_wb->ctx.setCurrentKind(core::Kind::Forums);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         clickFirstRow();
         p.messages.clear();
@@ -508,17 +508,17 @@ private Q_SLOTS:
         // Ctrl with a click unselects the row: nothing is selected then.
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::ControlModifier, lv->visualRect(lv->model()->index(1, 2)).center());
         QCOMPARE(m_list->selectedRow(), -1);
-        QCOMPARE(m_wb->ctx.SelectedResourceId, 0);
+        QCOMPARE(m_wb->ctx.SelectedResourceId(), 0);
         QVERIFY(!m_pane->tbnStatus2->isChecked());
         QTest::keyClick(lv, Qt::Key_Down);
-        QCOMPARE(m_wb->ctx.SelectedResourceId, catalogId(m_list->selectedSubItem(SubName)));
+        QCOMPARE(m_wb->ctx.SelectedResourceId(), catalogId(m_list->selectedSubItem(SubName)));
         // A refill: no row is current, and nothing stays selected.
         QTest::keyClick(lv, Qt::Key_Down);
-        QVERIFY(m_wb->ctx.SelectedResourceId > 0);
+        QVERIFY(m_wb->ctx.SelectedResourceId() > 0);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         QCOMPARE(m_list->selectedRow(), -1);
-        QCOMPARE(m_wb->ctx.SelectedResourceId, 0);
-        QCOMPARE(m_wb->ctx.SelectedResourceName, QString());
+        QCOMPARE(m_wb->ctx.SelectedResourceId(), 0);
+        QCOMPARE(m_wb->ctx.SelectedResourceName(), QString());
         QCOMPARE(m_wb->main->pcMain->tabText(1), QStringLiteral("Редактировать..."));
         QCOMPARE(m_pane->edtURLAudit->text(), QString());
         QVERIFY(p.messages.isEmpty());
@@ -562,7 +562,7 @@ private Q_SLOTS:
         press(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(m_wb->main->pcMain->currentIndex(), 1);
         QCOMPARE(m_list->selectedRow(), row);
-        QCOMPARE(m_wb->ctx.SelectedResourceName, QStringLiteral("b.example"));
+        QCOMPARE(m_wb->ctx.SelectedResourceName(), QStringLiteral("b.example"));
         QCOMPARE(m_wb->main->pcMain->tabText(1), QStringLiteral("Редактировать \"b.example\""));
 
         QTabBar *tabs = m_wb->main->pcMain->tabBar();
@@ -574,7 +574,7 @@ private Q_SLOTS:
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(lv->hasFocus());
         QCOMPARE(m_list->selectedRow(), -1);
-        QCOMPARE(m_wb->ctx.SelectedResourceId, 0);
+        QCOMPARE(m_wb->ctx.SelectedResourceId(), 0);
         QCOMPARE(m_wb->main->pcMain->tabText(1), QStringLiteral("Редактировать..."));
         QVERIFY(p.messages.isEmpty());
     }
@@ -586,7 +586,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         for (int i = 0; i < 40; ++i)
             addCatalog(QStringLiteral("n%1.example").arg(i, 2, 10, QLatin1Char('0')), 0);
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(test::showMain(*m_wb));
         QTableView *lv = m_wb->main->lvLinks;
         m_wb->main->activateWindow();
@@ -640,7 +640,7 @@ private Q_SLOTS:
         f.close();
         QVERIFY(m_wb->db.exec(QStringLiteral("UPDATE catalogs SET catalog_aurl=%1 WHERE catalog_name='cat.example'")
                                   .arg(db::Sql(QUrl::fromLocalFile(start).toString()))));
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         QVERIFY(test::showMain(*m_wb));
         QVERIFY(test::clickResource(*m_wb, QStringLiteral("cat.example")));
@@ -664,7 +664,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         const int twice = addCatalog(QStringLiteral("twice.example"), 2, 2);
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         m_list->resort();
         QVERIFY(test::showMain(*m_wb));
@@ -706,7 +706,7 @@ private Q_SLOTS:
     void statusButtons()
     {
         ScriptedPrompt p;
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         clickFirstRow();
         m_pane->tbnStatus2->click();

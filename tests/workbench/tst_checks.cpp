@@ -64,7 +64,7 @@ private:
                 list.selectRow(i);
         }
         m_pane->lvLinksClick();
-        QCOMPARE(m_wb->ctx.SelectedResourceName, name);
+        QCOMPARE(m_wb->ctx.SelectedResourceName(), name);
     }
     int forumId() { return m_wb->db.scalar(QStringLiteral("SELECT forum_id FROM forums")).toInt(); }
 
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(m_wb->db.exec(
             QStringLiteral("INSERT INTO cmaterials SET cmaterial_name='A', cmaterial_project_id=%1").arg(m_wb->projectId)));
         m_wb->main->projects->cbProjectsChange();
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         ResourceList &list = *m_wb->main->resources;
         QVERIFY(list.fill(ListSource{ListSource::Rubric, 1, {}}));
         clickResource(QStringLiteral("cat.example"));
@@ -133,7 +133,7 @@ private Q_SLOTS:
     void noMaterialLeavesThePage()
     {
         ScriptedPrompt p;
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         ResourceList &list = *m_wb->main->resources;
         QVERIFY(list.fill(ListSource{ListSource::Rubric, 1, {}}));
         clickResource(QStringLiteral("cat.example"));
@@ -241,7 +241,7 @@ private Q_SLOTS:
         tic.body = "value=\"30\"";
         m_http->setReply("/u", tic);
         m_pane->metrics->client()->setTimeoutMs(10000);
-        m_wb->ctx.CurrentKind = core::Kind::Catalogs;
+        m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         ResourceList &list = *m_wb->main->resources;
         QVERIFY(list.fill(ListSource{ListSource::Rubric, 3, {}}));
         QCOMPARE(list.count(), 2);
@@ -260,7 +260,7 @@ private Q_SLOTS:
         });
         m_wb->main->tcWeb->setCurrentIndex(3);
         QVERIFY(moved);
-        QCOMPARE(m_wb->ctx.SelectedResourceName, QStringLiteral("next.example"));
+        QCOMPARE(m_wb->ctx.SelectedResourceName(), QStringLiteral("next.example"));
         QTRY_VERIFY_WITH_TIMEOUT(m_wb->main->Web->url().path() == QLatin1String("/url_info.php"), 20000);
         QCOMPARE(m_wb->main->Web->url().query(QUrl::FullyEncoded), QStringLiteral("PR1=4&PR2=4&TIC=30&url=next.example"));
         QVERIFY(!m_pane->metrics->running());
@@ -311,14 +311,14 @@ private Q_SLOTS:
         const int r2 = tdb.scalar(QStringLiteral("SELECT fmaterial_id FROM fmaterials WHERE fmaterial_name='R2'")).toInt();
         RegistrationSearch &s = *m_pane->search;
         // No press release yet in the main window: nothing happens.
-        m_wb->ctx.CurrentKind = core::Kind::Forums;
-        m_wb->ctx.SelectedResourceId = forumId();
+        m_wb->ctx.setCurrentKind(core::Kind::Forums);
+        m_wb->ctx.setSelectedResource(forumId(), m_wb->ctx.SelectedResourceName());
         s.SpeedButton3Click();
         QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM flinks")), QStringLiteral("0"));
 
         m_wb->main->projects->cbProjectsChange();
         m_wb->main->cbFMaterials->setCurrentIndex(m_wb->main->cbFMaterials->findData(r1));
-        m_wb->ctx.SelectedResourceId = forumId();
+        m_wb->ctx.setSelectedResource(forumId(), m_wb->ctx.SelectedResourceName());
         auto show = [&](const QString &address) {
             QSignalSpy loaded(m_wb->main->Web, &QWebEngineView::loadFinished);
             m_wb->main->Web->setUrl(QUrl(address));
@@ -351,9 +351,9 @@ private Q_SLOTS:
         // The forums view, where the button shows.
         m_wb->main->projects->cbProjectsChange();
         test::click(*m_wb, m_wb->main->navigator->top(TopForums));
-        QCOMPARE(m_wb->ctx.CurrentKind, core::Kind::Forums);
+        QCOMPARE(m_wb->ctx.CurrentKind(), core::Kind::Forums);
         m_wb->main->cbFMaterials->setCurrentIndex(m_wb->main->cbFMaterials->findData(r1));
-        m_wb->ctx.SelectedResourceId = forumId();
+        m_wb->ctx.setSelectedResource(forumId(), m_wb->ctx.SelectedResourceName());
         QWebEngineView *web = m_wb->main->Web;
         QToolButton *save = m_pane->search->SpeedButton3;
         QVERIFY(save->isEnabled());

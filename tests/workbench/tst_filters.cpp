@@ -244,7 +244,7 @@ private Q_SLOTS:
         QTreeWidgetItem *node = w.filterNode(k.top, QStringLiteral("Проба"));
         QVERIFY(node);
         click(w, node);
-        QCOMPARE(w.ctx.CurrentKind, k.kind);
+        QCOMPARE(w.ctx.CurrentKind(), k.kind);
         QCOMPARE(w.main->navigator->popupMenu(), w.main->pmFilter);
 
         const struct {

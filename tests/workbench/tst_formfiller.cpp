@@ -60,7 +60,7 @@ class TestFormFiller : public QObject {
 private:
     std::unique_ptr<TestDb> m_db;
     QTemporaryDir m_dir;
-    core::AppContext m_ctx;
+    std::unique_ptr<core::AppContext> m_ctx;
     std::unique_ptr<QWebEngineView> m_web;
     std::unique_ptr<QMenu> m_fill;
     std::unique_ptr<TfrmAuth> m_auth;
@@ -133,21 +133,20 @@ private Q_SLOTS:
                            "CATALOG_PASSWORD_PROGRAM='pwd'")));
         m_resource = m_db->scalar(QStringLiteral("SELECT catalog_id FROM catalogs WHERE catalog_name='cat.example'")).toInt();
 
-        m_ctx = core::AppContext();
-        m_ctx.AppDir = m_dir.path() + QLatin1Char('/');
-        m_ctx.CurrentUserId = 0;
-        m_ctx.CurrentProjectId = m_project;
-        m_ctx.CurrentKind = core::Kind::Catalogs;
-        m_ctx.SelectedResourceId = m_resource;
-        m_ctx.SelectedResourceName = QStringLiteral("cat.example");
+        m_ctx = std::make_unique<core::AppContext>();
+        m_ctx->AppDir = m_dir.path() + QLatin1Char('/');
+        m_ctx->setCurrentUserId(0);
+        m_ctx->setCurrentProjectId(m_project);
+        m_ctx->setCurrentKind(core::Kind::Catalogs);
+        m_ctx->setSelectedResource(m_resource, QStringLiteral("cat.example"));
         m_web = std::make_unique<QWebEngineView>();
         m_fill = std::make_unique<QMenu>();
         m_fill->addAction(QStringLiteral("Новое описание..."));
         m_fill->addSeparator();
         for (const char *name : {"A", "B", "C"})
             m_fill->addAction(QString::fromLatin1(name))->setData(QString::fromLatin1(name));
-        m_auth = std::make_unique<TfrmAuth>(m_ctx);
-        m_filler = std::make_unique<FormFiller>(m_ctx, m_web.get(), m_fill.get(), m_auth.get());
+        m_auth = std::make_unique<TfrmAuth>(*m_ctx);
+        m_filler = std::make_unique<FormFiller>(*m_ctx, m_web.get(), m_fill.get(), m_auth.get());
         load(QStringLiteral("form.html"), kPage);
     }
     void cleanup()
@@ -181,8 +180,8 @@ private Q_SLOTS:
         QCOMPARE(value("nameless"), QString());
         QCOMPARE(js(QStringLiteral("String(document.getElementById('region').selectedIndex)")), QStringLiteral("2"));
         QVERIFY(p.dialogsShown.isEmpty());
-        QVERIFY(m_ctx.CurrentMaterialName.isEmpty());
-        QCOMPARE(m_ctx.FillMenuIndex, 3);
+        QVERIFY(m_ctx->CurrentMaterialName().isEmpty());
+        QCOMPARE(m_ctx->FillMenuIndex, 3);
 
         // The next fills continue the turn: C, then A.
         QCOMPARE(fill(), FormFillResult::Filled);
@@ -350,12 +349,11 @@ private Q_SLOTS:
         }
         const int r1 = m_db->scalar(QStringLiteral("SELECT fmaterial_id FROM fmaterials WHERE fmaterial_name='R1'")).toInt();
         const int r2 = m_db->scalar(QStringLiteral("SELECT fmaterial_id FROM fmaterials WHERE fmaterial_name='R2'")).toInt();
-        m_ctx.CurrentKind = core::Kind::Forums;
-        m_ctx.SelectedResourceId = forum;
-        m_ctx.SelectedResourceName = QStringLiteral("forum.example");
+        m_ctx->setCurrentKind(core::Kind::Forums);
+        m_ctx->setSelectedResource(forum, QStringLiteral("forum.example"));
         ScriptedPrompt p;
         // No active press release: nothing is filled, whatever CurrentMaterialId says.
-        m_ctx.CurrentMaterialId = r1;
+        m_ctx->setCurrentMaterialId(r1);
         m_filler->activePressRelease = [] { return std::optional<int>(); };
         QCOMPARE(fill(), FormFillResult::Skipped);
         QCOMPARE(value("title"), QString());
@@ -365,7 +363,7 @@ private Q_SLOTS:
         QCOMPARE(fill(), FormFillResult::Filled);
         QCOMPARE(value("title"), QStringLiteral("Релиз R2"));
         QCOMPARE(value("login"), QStringLiteral("fl"));
-        m_ctx.CurrentMaterialId = 0;
+        m_ctx->setCurrentMaterialId(0);
         m_filler->activePressRelease = [r1] { return std::optional<int>(r1); };
         QCOMPARE(fill(), FormFillResult::Filled);
         QCOMPARE(value("email"), QStringLiteral("R1@p.example"));
@@ -394,17 +392,17 @@ private Q_SLOTS:
         QCOMPARE(fillWith(m_fill->addAction(QStringLiteral("X"))), FormFillResult::Stopped);
         QCOMPARE(value("title"), QString());
         // No resource selected.
-        m_ctx.SelectedResourceName.clear();
-        m_ctx.CurrentKind = core::Kind::Forums;
+        m_ctx->setSelectedResource(m_ctx->SelectedResourceId(), QString());
+        m_ctx->setCurrentKind(core::Kind::Forums);
         m_filler->activePressRelease = [] { return std::optional<int>(1); };
         QCOMPARE(fill(), FormFillResult::Skipped);
         // A fill menu without descriptions: there is nothing to fill with.
-        m_ctx.CurrentKind = core::Kind::Catalogs;
-        m_ctx.SelectedResourceName = QStringLiteral("cat.example");
+        m_ctx->setCurrentKind(core::Kind::Catalogs);
+        m_ctx->setSelectedResource(m_ctx->SelectedResourceId(), QStringLiteral("cat.example"));
         QMenu empty;
         empty.addAction(QStringLiteral("Новое описание..."));
         empty.addSeparator();
-        FormFiller filler(m_ctx, m_web.get(), &empty, m_auth.get());
+        FormFiller filler(*m_ctx, m_web.get(), &empty, m_auth.get());
         QCOMPARE(finished(filler, [&] { return filler.tbFeelClick(); }), FormFillResult::Skipped);
         QCOMPARE(p.messages,
                  (QStringList{QStringLiteral("Форма не заполнена: описание сайта \"X\" не найдено в текущем проекте."),
@@ -419,20 +417,20 @@ private Q_SLOTS:
 
     void startPageIsNeverFilled()
     {
-        m_ctx.LinkEditUnsaved = true;
+        m_ctx->LinkEditUnsaved = true;
         QFile cfg(m_dir.filePath(QStringLiteral("config.ini")));
         QVERIFY(cfg.open(QIODevice::WriteOnly));
         cfg.write("[Hosts]\nmaker=127.0.0.1:9\n");
         cfg.close();
-        m_ctx.readConfig();
+        m_ctx->readConfig();
         QSignalSpy done(m_web.get(), &QWebEngineView::loadFinished);
-        m_web->setUrl(m_ctx.makerUrl(QStringLiteral("/program3_start.php")));
+        m_web->setUrl(m_ctx->makerUrl(QStringLiteral("/program3_start.php")));
         QVERIFY(done.wait(20000));
         QCOMPARE(m_web->url(), QUrl(QStringLiteral("http://127.0.0.1:9/program3_start.php")));
         ScriptedPrompt p;
         QCOMPARE(fill(), FormFillResult::Skipped);
         QVERIFY(p.questions.isEmpty());
-        QVERIFY(m_ctx.LinkEditUnsaved);
+        QVERIFY(m_ctx->LinkEditUnsaved);
     }
 
     // Right after start: the project, "Софт каталоги", a rubric, a resource.

@@ -95,7 +95,7 @@ private Q_SLOTS:
         click(w, help);
         QCOMPARE(p.messages, QStringList{"Для работы с программой нужно выбрать проект"});
         QVERIFY(p.openedUrls.isEmpty());
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::None);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::None);
     }
 
     void branchBuildOrder()
@@ -184,16 +184,15 @@ private Q_SLOTS:
         ScriptedPrompt p;
         addCatalog(w, QStringLiteral("low.example"), QStringLiteral("1"), 10);
         addCatalog(w, QStringLiteral("high.example"), QStringLiteral("6"), 10);
-        w.ctx.SelectedResourceName = QStringLiteral("old.example");
-        w.ctx.SelectedResourceId = 77;
-        w.ctx.CurrentMaterialName = QStringLiteral("Описание");
+        w.ctx.setSelectedResource(77, QStringLiteral("old.example"));
+        w.ctx.setCurrentMaterialName(QStringLiteral("Описание"));
         w.main->pcMain->setCurrentIndex(2);
         w.main->Web->setUrl(QUrl(QStringLiteral("about:blank")));
 
         QTreeWidgetItem *catalogs = w.main->navigator->top(TopCatalogs);
         click(w, catalogs);
         QVERIFY(catalogs->isExpanded());
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Catalogs);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Catalogs);
         QCOMPARE(w.main->pcMain->currentIndex(), 0);
         QVERIFY(w.main->pnlHelp->isVisibleTo(w.main.get()));
         QCOMPARE(w.main->wbHelp->url(), QUrl::fromLocalFile(w.ctx.AppDir + QStringLiteral("catalogs.htm")));
@@ -214,9 +213,9 @@ private Q_SLOTS:
         QVERIFY(!toolbarWidgetShown(w.main->tbLinks, w.main->pnlMaterialName));
         QVERIFY(!toolbarWidgetShown(w.main->tbLinks, w.main->pnlSP));
         QVERIFY(!toolbarWidgetShown(w.main->tbLinks, w.main->tbItems));
-        QVERIFY(w.ctx.SelectedResourceName.isEmpty());
-        QCOMPARE(w.ctx.SelectedResourceId, 0);
-        QVERIFY(w.ctx.CurrentMaterialName.isEmpty());
+        QVERIFY(w.ctx.SelectedResourceName().isEmpty());
+        QCOMPARE(w.ctx.SelectedResourceId(), 0);
+        QVERIFY(w.ctx.CurrentMaterialName().isEmpty());
         QVERIFY(!w.main->pnlHelp->isVisibleTo(w.main.get()));
         QCOMPARE(w.main->navigator->popupMenu(), nullptr);
         // The list, re-sorted on PR, and the start page.
@@ -235,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(pressReleaseChanges, 1);
         QVERIFY(!catalogs->isExpanded()); // single expand
         QCOMPARE(childTexts(catalogs), QStringList{"Добавить описание сайта"});
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Forums);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Forums);
         QVERIFY(toolbarWidgetShown(w.main->tbLinks, w.main->pnlSP));
         QVERIFY(toolbarWidgetShown(w.main->tbLinks, w.main->pnlMaterialName));
         QCOMPARE(w.main->tbMaterialNew->text(), QStringLiteral(" Новое объявление"));
@@ -258,7 +257,7 @@ private Q_SLOTS:
         QTreeWidgetItem *filterNode = childNamed(childNamed(soft, QStringLiteral("Фильтры пользователя")), QStringLiteral("Все"));
         click(w, filterNode);
         QCOMPARE(w.main->navigator->popupMenu(), w.main->pmFilter);
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Soft);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Soft);
         QCOMPARE(w.main->resources->count(), 0); // only the reserved row, which a filter leaves out
         click(w, childNamed(soft, QStringLiteral("Мультимедиа")));
         QCOMPARE(w.main->navigator->popupMenu(), nullptr);
@@ -279,9 +278,9 @@ private Q_SLOTS:
         ScriptedPrompt p;
         Navigator &nav = *w.main->navigator;
         click(w, nav.top(TopSoft));
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Soft);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Soft);
         click(w, nav.top(TopRecommend));
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Soft);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Soft);
         QVERIFY(p.openedUrls.isEmpty());
         click(w, childNamed(nav.top(TopRecommend), QStringLiteral("Выбор хостинга - лучшие хостинг компании")));
         click(w, nav.top(TopSubscribe));
@@ -293,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(p.messages,
                  QStringList{"Для подписки на бесплатные обновления необходимо зарегистрироваться на форуме программы!\r"
                              "Нажмите на OK и перейдете на страницу регистрации на форуме..."});
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Soft);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Soft);
     }
 
     void contactsBranchCallsItsView()
@@ -319,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(built, 1);
         QCOMPARE(clicked, 1);
         QCOMPARE(letterChanges, 1);
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Contacts);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Contacts);
         QVERIFY(!w.main->pcMain->isVisibleTo(w.main.get()));
         QVERIFY(contacts->isVisibleTo(w.main.get()));
         QCOMPARE(contacts->tabText(0), QStringLiteral("Контакты для рассылки"));
@@ -476,7 +475,7 @@ private Q_SLOTS:
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, centre(nav.top(TopSoft)));
         QCOMPARE(t->currentItem(), nav.top(TopSoft));
         QVERIFY(nav.top(TopSoft)->isExpanded());
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Soft);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Soft);
         QVERIFY(nav.top(TopSoft)->childCount() > 2);
 
         // A right click on another node leaves the selection as it was.
@@ -510,7 +509,7 @@ private Q_SLOTS:
         QTreeWidget *t = w.main->trvFilters;
         Navigator &nav = *w.main->navigator;
         test::clickNode(w, nav.top(TopSoft));
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Soft);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Soft);
         t->setFocus();
         auto listed = [&] {
             QStringList names;
@@ -530,7 +529,7 @@ private Q_SLOTS:
         QTest::keyClick(t, Qt::Key_Left);
         QVERIFY(!nav.top(TopSoft)->isExpanded());
         QVERIFY(downTo(QStringLiteral("Каталоги, поисковики, доски объявлений")));
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Catalogs);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Catalogs);
         QCOMPARE(w.main->pcMain->tabText(0), QStringLiteral("Каталоги, поисковики, доски"));
         QVERIFY(downTo(QStringLiteral("Общероссийские доски")));
         QCOMPARE(listed(), QStringList{"board.example"});
@@ -548,7 +547,7 @@ private Q_SLOTS:
         // Home: the soft branch's top node; the catalogs' list goes.
         QTest::keyClick(t, Qt::Key_Home);
         QCOMPARE(t->currentItem(), nav.top(TopSoft));
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Soft);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Soft);
         QCOMPARE(w.main->resources->count(), 0);
         QVERIFY(!nav.top(TopCatalogs)->isExpanded());
         QVERIFY(p.messages.isEmpty());
@@ -582,7 +581,7 @@ private Q_SLOTS:
         before->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(before, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), t);
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::None);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::None);
         QVERIFY(!nav.top(TopSoft)->isExpanded());
         QVERIFY(t->selectedItems().isEmpty());
         QCOMPARE(w.main->resources->count(), 0);
@@ -603,7 +602,7 @@ private Q_SLOTS:
         // opens nothing.
         p.inputs = {std::nullopt, std::nullopt, std::nullopt};
         QTest::keyClick(t, Qt::Key_Down);
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Catalogs);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Catalogs);
         QVERIFY(downTo(QStringLiteral("Добавить фильтр")));
         QVERIFY(p.inputCaptions.isEmpty());
         QVERIFY(edited.isEmpty());
@@ -657,7 +656,7 @@ private Q_SLOTS:
         Workbench &w = fixture();
         ScriptedPrompt p;
         QVERIFY(QFile::copy(QStringLiteral(QV_SOURCE_DIR "/data/catalogs.shbl"), w.ctx.AppDir + QStringLiteral("catalogs.shbl")));
-        w.ctx.CurrentUserId = 1;
+        w.ctx.setCurrentUserId(1);
         addCatalog(w, QStringLiteral("a.example"), QStringLiteral("1"), 7);
         addCatalog(w, QStringLiteral("b.example"), QStringLiteral("1"), 8);
         QVERIFY(test::showMain(w));
@@ -711,7 +710,7 @@ private Q_SLOTS:
         };
         click(w, nav.top(TopForums));
         QCOMPARE(nested, 1);
-        QCOMPARE(w.ctx.CurrentKind, core::Kind::Forums);
+        QCOMPARE(w.ctx.CurrentKind(), core::Kind::Forums);
     }
 };
 

@@ -36,7 +36,7 @@ class TestPasswordManager : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TestDb> m_db;
-    core::AppContext m_ctx;
+    std::unique_ptr<core::AppContext> m_ctx;
     int m_p1 = 0, m_p2 = 0;
 
     TestDb &db() { return *m_db; }
@@ -56,11 +56,11 @@ private Q_SLOTS:
         m_p1 = db().scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
         QVERIFY(db().exec(QStringLiteral("INSERT INTO projects SET project_name='two'")));
         m_p2 = db().scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-        m_ctx = core::AppContext();
-        m_ctx.CurrentUserId = 0;
-        m_ctx.CurrentProjectId = m_p1;
-        m_ctx.CurrentKind = core::Kind::Catalogs;
-        m_ctx.SelectedResourceId = 42;
+        m_ctx = std::make_unique<core::AppContext>();
+        m_ctx->setCurrentUserId(0);
+        m_ctx->setCurrentProjectId(m_p1);
+        m_ctx->setCurrentKind(core::Kind::Catalogs);
+        m_ctx->setSelectedResource(42, m_ctx->SelectedResourceName());
     }
     void cleanup() { m_db.reset(); }
 
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void tooLongValuesAreRefusedAndKept()
     {
         ScriptedPrompt p;
-        TfrmAuth auth(m_ctx);
+        TfrmAuth auth(*m_ctx);
         QSignalSpy closed(&auth, &QDialog::finished);
         const QString pasted = qv::test::longerThanALineEdit();
         QStringList seen;
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(db().exec(entry.arg(42).arg(m_p2).arg(QStringLiteral("b"), QStringLiteral("B-pw"))));
         QVERIFY(db().exec(entry.arg(43).arg(m_p1).arg(QStringLiteral("c"), QStringLiteral("C-pw"))));
         const QStringList before = entries();
-        TfrmAuth auth(m_ctx);
+        TfrmAuth auth(*m_ctx);
         QSignalSpy closed(&auth, &QDialog::finished);
         QStringList seen;
         p.answers = {false, true};
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(db().exec(QStringLiteral("INSERT INTO cauth SET cauth_catalog_id=42, cauth_project_id=%1, "
                                          "cauth_login='site-login', cauth_password='real-pw'")
                               .arg(m_p1)));
-        TfrmAuth auth(m_ctx);
+        TfrmAuth auth(*m_ctx);
         QStringList seen;
         p.dialogs = {[&](QDialog *) {
             auth.show();
@@ -196,7 +196,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         SecondCopy other(db());
         QVERIFY2(other.ok(), qPrintable(other.error()));
-        TfrmAuth auth(m_ctx);
+        TfrmAuth auth(*m_ctx);
         p.answers = {false, true};
         QStringList seen;
         auto type = [&](QDialog *) {
@@ -257,7 +257,7 @@ private Q_SLOTS:
                                          "cauth_login='site-login', cauth_password='real-pw'")
                               .arg(m_p1)));
         const QString stored = QStringLiteral("42|%1|site-login|real-pw").arg(m_p1);
-        TfrmAuth auth(m_ctx);
+        TfrmAuth auth(*m_ctx);
         QStringList seen;
         QString generated;
         // Shows the window, chooses "Сгенерировать пароль автоматически" with

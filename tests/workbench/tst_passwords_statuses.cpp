@@ -82,7 +82,7 @@ class TestPasswordsStatuses : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TestDb> m_db;
-    core::AppContext m_ctx;
+    std::unique_ptr<core::AppContext> m_ctx;
     int m_p1 = 0, m_p2 = 0;
 
     // Opens the manager; `act` plays the user inside the window.
@@ -106,11 +106,11 @@ private Q_SLOTS:
         QVERIFY(m_db->exec(QStringLiteral("INSERT INTO projects SET project_name='two'")));
         m_p1 = m_db->scalar(QStringLiteral("SELECT project_id FROM projects WHERE project_name='one'")).toInt();
         m_p2 = m_db->scalar(QStringLiteral("SELECT project_id FROM projects WHERE project_name='two'")).toInt();
-        m_ctx = core::AppContext();
-        m_ctx.CurrentUserId = 0;
-        m_ctx.CurrentProjectId = m_p1;
-        m_ctx.CurrentKind = core::Kind::Catalogs;
-        m_ctx.SelectedResourceId = 42;
+        m_ctx = std::make_unique<core::AppContext>();
+        m_ctx->setCurrentUserId(0);
+        m_ctx->setCurrentProjectId(m_p1);
+        m_ctx->setCurrentKind(core::Kind::Catalogs);
+        m_ctx->setSelectedResource(42, m_ctx->SelectedResourceName());
     }
     void cleanup() { m_db.reset(); }
 
@@ -126,8 +126,8 @@ private Q_SLOTS:
     {
         QFETCH(core::Kind, kind);
         QFETCH(QString, table);
-        m_ctx.CurrentKind = kind;
-        TfrmAuth auth(m_ctx);
+        m_ctx->setCurrentKind(kind);
+        TfrmAuth auth(*m_ctx);
         // No entry: manual choice, empty edits; the typed entry is stored exactly.
         open(auth, [&] {
             QVERIFY(ticked(&auth, "rbManual"));
@@ -148,7 +148,7 @@ private Q_SLOTS:
         });
         QCOMPARE(m_db->rows(QStringLiteral("SELECT %1_password FROM %1").arg(table)), QStringList{QStringLiteral("new")});
         // Another project keeps its own row for the same resource.
-        m_ctx.CurrentProjectId = m_p2;
+        m_ctx->setCurrentProjectId(m_p2);
         open(auth, [&] {
             QVERIFY(textOf(&auth, "edtLogin").isEmpty());
             typeText(&auth, "edtLogin", QStringLiteral("second"));
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(m_db->exec(QStringLiteral("INSERT INTO cauth SET cauth_login='keep', cauth_password='me', "
                                           "cauth_project_id=%1, cauth_catalog_id=42")
                                .arg(m_p1)));
-        TfrmAuth auth(m_ctx);
+        TfrmAuth auth(*m_ctx);
         open(auth, [&] {
             clickBox(&auth, "rbManual");
             QVERIFY(textOf(&auth, "edtLogin").isEmpty());
@@ -172,7 +172,7 @@ private Q_SLOTS:
 
     void generatedPasswordAndDefaultLogin()
     {
-        TfrmAuth auth(m_ctx);
+        TfrmAuth auth(*m_ctx);
         QSet<QString> passwords;
         open(auth, [&] {
             for (int i = 0; i < 5; ++i) {
@@ -199,7 +199,7 @@ private Q_SLOTS:
 
     void noSelectionDoesNothing()
     {
-        TfrmAuth auth(m_ctx);
+        TfrmAuth auth(*m_ctx);
         auth.hasSelection = [] { return false; };
         ScriptedPrompt p;
         auth.tbnAuthClick();
@@ -324,46 +324,49 @@ private Q_SLOTS:
         const QDateTime t1(QDate(2026, 12, 9), QTime(10, 0, 5));
         const QDateTime t2(QDate(2026, 12, 9), QTime(11, 30, 0));
         ScriptedPrompt p;
-        QCOMPARE(SetRegistrationStatus(m_ctx, m_ctx.CurrentMaterialId, false, true, false, t1).value_or(QStringLiteral("none")),
-                 QStringLiteral("Добавлен (2026-12-09 10:00:05)"));
+        QCOMPARE(
+            SetRegistrationStatus(*m_ctx, m_ctx->CurrentMaterialId(), false, true, false, t1).value_or(QStringLiteral("none")),
+            QStringLiteral("Добавлен (2026-12-09 10:00:05)"));
         QCOMPARE(m_db->rows(
                      QStringLiteral("SELECT crl_catalog_id, crl_project_id, crl_user_id, crl_datetime, crl_status FROM creglog")),
                  QStringList{QStringLiteral("42|%1|0|2026-12-09 10:00:05|2").arg(m_p1)});
-        m_ctx.CurrentUserId = 7;
-        QCOMPARE(SetRegistrationStatus(m_ctx, m_ctx.CurrentMaterialId, true, false, false, t2).value_or(QStringLiteral("none")),
-                 QStringLiteral("Проверка (2026-12-09 11:30:00)"));
+        m_ctx->setCurrentUserId(7);
+        QCOMPARE(
+            SetRegistrationStatus(*m_ctx, m_ctx->CurrentMaterialId(), true, false, false, t2).value_or(QStringLiteral("none")),
+            QStringLiteral("Проверка (2026-12-09 11:30:00)"));
         QCOMPARE(m_db->rows(QStringLiteral("SELECT crl_user_id, crl_datetime, crl_status FROM creglog")),
                  QStringList{QStringLiteral("7|2026-12-09 11:30:00|1")});
-        QCOMPARE(SetRegistrationStatus(m_ctx, m_ctx.CurrentMaterialId, false, false, false, t2).value_or(QStringLiteral("none")),
-                 QString());
+        QCOMPARE(
+            SetRegistrationStatus(*m_ctx, m_ctx->CurrentMaterialId(), false, false, false, t2).value_or(QStringLiteral("none")),
+            QString());
         QCOMPARE(m_db->rows(QStringLiteral("SELECT crl_status FROM creglog")), QStringList{QStringLiteral("0")});
         // Another project has its own row.
-        m_ctx.CurrentProjectId = m_p2;
-        QVERIFY(SetRegistrationStatus(m_ctx, m_ctx.CurrentMaterialId, false, false, true, t2));
+        m_ctx->setCurrentProjectId(m_p2);
+        QVERIFY(SetRegistrationStatus(*m_ctx, m_ctx->CurrentMaterialId(), false, false, true, t2));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM creglog")), QStringLiteral("2"));
         QVERIFY(p.messages.isEmpty());
     }
 
     void forumStatusesBelongToThePressRelease()
     {
-        m_ctx.CurrentKind = core::Kind::Forums;
+        m_ctx->setCurrentKind(core::Kind::Forums);
         const QDateTime t(QDate(2026, 1, 2), QTime(3, 4, 5));
-        m_ctx.CurrentMaterialId = 0;
-        QVERIFY(!SetRegistrationStatus(m_ctx, m_ctx.CurrentMaterialId, true, false, false, t));
+        m_ctx->setCurrentMaterialId(0);
+        QVERIFY(!SetRegistrationStatus(*m_ctx, m_ctx->CurrentMaterialId(), true, false, false, t));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM freglog")), QStringLiteral("0"));
-        m_ctx.CurrentMaterialId = 5;
-        QVERIFY(SetRegistrationStatus(m_ctx, m_ctx.CurrentMaterialId, true, false, false, t));
-        m_ctx.CurrentMaterialId = 6;
-        QVERIFY(SetRegistrationStatus(m_ctx, m_ctx.CurrentMaterialId, false, false, true, t));
+        m_ctx->setCurrentMaterialId(5);
+        QVERIFY(SetRegistrationStatus(*m_ctx, m_ctx->CurrentMaterialId(), true, false, false, t));
+        m_ctx->setCurrentMaterialId(6);
+        QVERIFY(SetRegistrationStatus(*m_ctx, m_ctx->CurrentMaterialId(), false, false, true, t));
         QCOMPARE(
             m_db->rows(QStringLiteral("SELECT frl_forum_id, frl_material_id, frl_status FROM freglog ORDER BY frl_material_id")),
             (QStringList{QStringLiteral("42|5|1"), QStringLiteral("42|6|3")}));
-        m_ctx.CurrentKind = core::Kind::Soft;
-        QVERIFY(SetRegistrationStatus(m_ctx, m_ctx.CurrentMaterialId, false, true, false, t));
+        m_ctx->setCurrentKind(core::Kind::Soft);
+        QVERIFY(SetRegistrationStatus(*m_ctx, m_ctx->CurrentMaterialId(), false, true, false, t));
         QCOMPARE(m_db->rows(QStringLiteral("SELECT srl_soft_id, srl_project_id, srl_status FROM sreglog")),
                  QStringList{QStringLiteral("42|%1|2").arg(m_p1)});
-        m_ctx.CurrentKind = core::Kind::Contacts;
-        QVERIFY(!SetRegistrationStatus(m_ctx, m_ctx.CurrentMaterialId, false, true, false, t));
+        m_ctx->setCurrentKind(core::Kind::Contacts);
+        QVERIFY(!SetRegistrationStatus(*m_ctx, m_ctx->CurrentMaterialId(), false, true, false, t));
     }
 
     void failedWriteChangesNoText()
@@ -371,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(
             m_db->exec(QStringLiteral("ALTER TABLE creglog MODIFY crl_status VARCHAR(16) NOT NULL CHECK (crl_status <> '2')")));
         ScriptedPrompt p;
-        QVERIFY(!SetRegistrationStatus(m_ctx, m_ctx.CurrentMaterialId, false, true, false));
+        QVERIFY(!SetRegistrationStatus(*m_ctx, m_ctx->CurrentMaterialId(), false, true, false));
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Ошибка в запросе:INSERT INTO creglog")));
     }

@@ -77,8 +77,8 @@ private Q_SLOTS:
         const QString kindName = qv::core::kindName(kind);
         QVERIFY(QFile::copy(QStringLiteral(QV_SOURCE_DIR "/data/") + kindName + QStringLiteral(".shbl"),
                             w.ctx.AppDir + kindName + QStringLiteral(".shbl")));
-        w.ctx.CurrentKind = kind;
-        w.ctx.CurrentUserId = 1;
+        w.ctx.setCurrentKind(kind);
+        w.ctx.setCurrentUserId(1);
         const KindTables &t = kindTables(kind);
 
         // Rubric 900's row comes before that of its parent 901: the tree

@@ -65,8 +65,8 @@ struct Records {
             ini.write(("[Hosts]\nmaker=" + server.baseUrl() + "\n").toUtf8());
         ini.close();
         w->ctx.ConfigIni.open(w->ctx.configPath());
-        w->ctx.CurrentKind = qv::core::Kind::Catalogs;
-        w->ctx.CurrentUserId = 1;
+        w->ctx.setCurrentKind(qv::core::Kind::Catalogs);
+        w->ctx.setCurrentUserId(1);
         upload = new TfrmToBaza(w->ctx, w->main.get());
         upload->client()->setTimeoutMs(2000);
         editor().attachUpload(upload);
@@ -325,7 +325,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         RecordEditor &e = r.editor();
         auto &ctx = r.w->ctx;
-        ctx.CurrentKind = qv::core::Kind::None;
+        ctx.setCurrentKind(qv::core::Kind::None);
         r.clickTab(2);
         e.edtURLAdd->setText(QStringLiteral("first.example/add.php"));
         QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(r.w->db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalogs WHERE catalog_name='first.example'")),
                  QStringLiteral("0"));
         p.messages.clear();
-        ctx.CurrentKind = qv::core::Kind::Catalogs;
+        ctx.setCurrentKind(qv::core::Kind::Catalogs);
 
         r.w->main->show();
         QVERIFY(QTest::qWaitForWindowExposed(r.w->main.get()));
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
         const int id = r.w->db.scalar(QStringLiteral("SELECT catalog_id FROM catalogs WHERE catalog_name='new.example'")).toInt();
         QVERIFY(id > 0);
-        QCOMPARE(ctx.SelectedResourceId, id);
+        QCOMPARE(ctx.SelectedResourceId(), id);
         QCOMPARE(e.loadedId(), id);
         QCOMPARE(r.w->main->pcMain->tabText(1), QStringLiteral("Редактировать \"new.example\""));
         ResourceList &list = *r.w->main->resources;
@@ -369,7 +369,7 @@ private Q_SLOTS:
         QCOMPARE(list.selectedSubItem(SubId), QString::number(id));
         QVERIFY(list.selectedSubItem(SubStatus).startsWith(QStringLiteral("Проверка (")));
         QVERIFY(pane.tbnStatus1->isChecked());
-        QCOMPARE(ctx.SelectedResourceId, id);
+        QCOMPARE(ctx.SelectedResourceId(), id);
 
         // A list it belongs to at once (a filter of every catalog) shows it
         // current at once; a known site typed again makes its row current.
@@ -384,14 +384,14 @@ private Q_SLOTS:
         e.edtURLAdd->setText(QStringLiteral("other.example/add.php"));
         QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
         QCOMPARE(list.selectedSubItem(SubName), QStringLiteral("other.example"));
-        QCOMPARE(ctx.SelectedResourceName, QStringLiteral("other.example"));
+        QCOMPARE(ctx.SelectedResourceName(), QStringLiteral("other.example"));
         QCOMPARE(r.w->main->pcMain->tabText(1), QStringLiteral("Редактировать \"other.example\""));
         QVERIFY(!pane.tbnStatus1->isChecked());
         r.clickTab(2);
         e.edtURLAdd->setText(QStringLiteral("http://a.example/form"));
         QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
         QCOMPARE(list.selectedSubItem(SubId), QString::number(a));
-        QCOMPARE(ctx.SelectedResourceId, a);
+        QCOMPARE(ctx.SelectedResourceId(), a);
         QCOMPARE(p.messages, QStringList{QStringLiteral("Ресурс \"a.example\" уже есть в базе: открыта его запись.")});
     }
 
@@ -567,7 +567,7 @@ private Q_SLOTS:
         QCOMPARE(e.edtCatalogTitle->text(), QStringLiteral("changed"));
         QCOMPARE(e.gridValue(0), QStringLiteral("renamed.example"));
         QVERIFY(r.w->ctx.LinkEditUnsaved);
-        QCOMPARE(r.w->ctx.SelectedResourceName, QStringLiteral("a.example"));
+        QCOMPARE(r.w->ctx.SelectedResourceName(), QStringLiteral("a.example"));
         QVERIFY(p.dialogsShown.isEmpty());
     }
 
@@ -619,7 +619,7 @@ private Q_SLOTS:
         p.dialogs << skipUpload;
         QVERIFY(e.btnSaveChangesClick());
         QCOMPARE(r.column(id, QStringLiteral("catalog_name")), QStringLiteral("new.example"));
-        QCOMPARE(r.w->ctx.SelectedResourceName, QStringLiteral("new.example"));
+        QCOMPARE(r.w->ctx.SelectedResourceName(), QStringLiteral("new.example"));
         ResourceList &list = *r.w->main->resources;
         QCOMPARE(list.selectedSubItem(SubName), QStringLiteral("new.example"));
         QCOMPARE(list.selectedSubItem(SubTitle), QStringLiteral("New title"));
@@ -646,7 +646,7 @@ private Q_SLOTS:
         const QString kind = qv::core::kindName(current); // the table's name
         Records &r = fixture();
         ScriptedPrompt p;
-        r.w->ctx.CurrentKind = current;
+        r.w->ctx.setCurrentKind(current);
         const int onParent = r.addResource(kind, QStringLiteral("parent.example"), {parent});
         const int onChild = r.addResource(kind, QStringLiteral("child.example"), {child});
         const QString prefix = kindTables(kind).prefix;
@@ -756,7 +756,7 @@ private Q_SLOTS:
             QCOMPARE(e.gridValue(e.rowOfLabel(QStringLiteral("Описание сайта"))), QStringLiteral("EDITED"));
             QCOMPARE(e.gridValue(0), name);
             QVERIFY(r.w->ctx.LinkEditUnsaved);
-            QCOMPARE(r.w->ctx.SelectedResourceId, a);
+            QCOMPARE(r.w->ctx.SelectedResourceId(), a);
             QCOMPARE(list.selectedSubItem(SubId), QString::number(a));
             QCOMPARE(r.column(a, QStringLiteral("catalog_title")), QStringLiteral("Title a.example"));
             QCOMPARE(r.links(a), QStringList{"7"});
@@ -774,7 +774,7 @@ private Q_SLOTS:
         p.answers << true;
         qv::test::click(*r.w, r.w->main->navigator->top(TopForums));
         stillEditing(2);
-        QCOMPARE(r.w->ctx.CurrentKind, qv::core::Kind::Catalogs);
+        QCOMPARE(r.w->ctx.CurrentKind(), qv::core::Kind::Catalogs);
         QCOMPARE(list.count(), rows);
     }
 

@@ -39,7 +39,7 @@ inline bool chooseProject(Workbench &w)
         return false;
     cb->setCurrentIndex(at - 1);
     QTest::keyClick(cb, Qt::Key_Down);
-    return cb->currentIndex() == at && w.ctx.CurrentProjectId == w.projectId;
+    return cb->currentIndex() == at && w.ctx.CurrentProjectId() == w.projectId;
 }
 
 // A left click on a navigator node (its branch opened first when needed).
@@ -72,7 +72,7 @@ struct Road {
     Workbench w;
     ScriptedPrompt p;
 
-    Road() { w.ctx.CurrentUserId = 1; }
+    Road() { w.ctx.setCurrentUserId(1); }
     workbench::FormFiller *filler() { return w.main->browser->filler(); }
     // A resource of `table` whose pages are a local form beside the program,
     // in the rubric `rubric`, with the mapping columns given.

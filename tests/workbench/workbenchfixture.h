@@ -38,7 +38,7 @@ struct Workbench {
         projectId = db.scalar(QStringLiteral("SELECT MAX(project_id) FROM projects")).toInt();
         main->fillProjects();
         main->cbProjects->setCurrentIndex(1);
-        ctx.CurrentProjectId = projectId;
+        ctx.setCurrentProjectId(projectId);
     }
 
     QString makerStart() const { return ctx.makerUrl(QStringLiteral("/program3_start.php")).toString(); }
