@@ -8,6 +8,7 @@
 #include "controls/tmirztreeview.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
+#include "core/check.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "workbench/filtercommands.h"
@@ -102,11 +103,9 @@ ContactsView::ContactsView(mainview::MainView &main, core::AppContext &ctx) : QO
     N21->setObjectName(QStringLiteral("N21"));
     connect(N18, &QAction::triggered, this, &ContactsView::N18Click);
     connect(N21, &QAction::triggered, this, &ContactsView::N21Click);
-    Q_ASSERT(main.navigator);
-    if (main.navigator) {
-        main.navigator->contactsExpanded = [this](QTreeWidgetItem *top) { contactsExpanded(top); };
-        main.navigator->contactsClick = [this](QTreeWidgetItem *node) { contactsClick(node); };
-    }
+    QV_CHECK(main.navigator, return);
+    main.navigator->contactsExpanded = [this](QTreeWidgetItem *top) { contactsExpanded(top); };
+    main.navigator->contactsClick = [this](QTreeWidgetItem *node) { contactsClick(node); };
 }
 
 ContactsView::~ContactsView() = default;
@@ -352,8 +351,8 @@ void ContactsView::listSection(int sectionId)
     // whatever the editor loaded last.
     QHash<qint64, QString> statuses;
     bool failed = false;
-    Q_ASSERT(m_main.activeLetter);
-    const auto active = m_main.activeLetter ? m_main.activeLetter(&failed) : std::nullopt;
+    QV_CHECK(m_main.activeLetter, return);
+    const auto active = m_main.activeLetter(&failed);
     if (failed)
         return;
     if (active) {
@@ -453,9 +452,7 @@ void ContactsView::addSubsection()
 void ContactsView::showNewSection(const QString &name, int id, int parentId)
 {
     Navigator *nav = m_main.navigator;
-    Q_ASSERT(nav);
-    if (!nav)
-        return;
+    QV_CHECK(nav, return);
     QTreeWidgetItem *top = nav->top(workbench::TopContacts);
     if (!top)
         return;
@@ -502,8 +499,8 @@ QTreeWidgetItem *ContactsView::selectedSectionNode() const
 void ContactsView::N18Click()
 {
     QTreeWidgetItem *node = selectedSectionNode();
-    Q_ASSERT(m_main.navigator);
-    if (!node || !m_main.navigator)
+    QV_CHECK(m_main.navigator, return);
+    if (!node)
         return;
     const int id = *Navigator::nodeId(node);
     workbench::NodeNaming naming = sectionNaming(m_ctx.CurrentProjectId());

@@ -9,6 +9,7 @@
 #include "core/appcontext.h"
 #include "core/launcher.h"
 #include "core/prompt.h"
+#include "core/check.h"
 #include "db/database.h"
 #include "db/columnlimits.h"
 #include "db/query.h"
@@ -258,8 +259,8 @@ void ContactsView::launchMailer(int mode)
         return;
     }
     bool letterFailed = false;
-    Q_ASSERT(m_main.activeLetter);
-    const auto letter = m_main.activeLetter ? m_main.activeLetter(&letterFailed) : std::nullopt;
+    QV_CHECK(m_main.activeLetter, return);
+    const auto letter = m_main.activeLetter(&letterFailed);
     if (letterFailed)
         return;
     if (!letter) {

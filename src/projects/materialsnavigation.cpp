@@ -3,6 +3,7 @@
 #include "projects/tfrmprojectmaterials.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
+#include "core/check.h"
 #include "mainview/mainview.h"
 #include "db/columnlimits.h"
 #include "db/query.h"
@@ -52,11 +53,9 @@ MaterialsNavigation::MaterialsNavigation(mainview::MainView &main, core::AppCont
     connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
 
     // The navigator makes the list's choice active when a branch is entered.
-    Q_ASSERT(m_main.navigator);
-    if (m_main.navigator) {
-        m_main.navigator->cbFMaterialsChange = [this] { cbFMaterialsChange(); };
-        m_main.navigator->cbOMaterialsChange = [this] { cbOMaterialsChange(); };
-    }
+    QV_CHECK(m_main.navigator, return);
+    m_main.navigator->cbFMaterialsChange = [this] { cbFMaterialsChange(); };
+    m_main.navigator->cbOMaterialsChange = [this] { cbOMaterialsChange(); };
 }
 
 // ---- the active press release and letter ----
@@ -128,9 +127,8 @@ void MaterialsNavigation::refreshList()
     // A refresh never runs the subsection dialog of the contacts branch.
     if (workbench::Navigator::nodeKind(m_main.trvFilters->currentItem()) == workbench::Navigator::AddContactSectionNode)
         return;
-    Q_ASSERT(m_main.navigator);
-    if (m_main.navigator)
-        m_main.navigator->trvFiltersClick();
+    QV_CHECK(m_main.navigator, return);
+    m_main.navigator->trvFiltersClick();
 }
 
 // ---- opening the editor ----

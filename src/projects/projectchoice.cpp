@@ -6,6 +6,7 @@
 #include "controls/browsermenu.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
+#include "core/check.h"
 #include "mainview/mainview.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -84,9 +85,8 @@ void ProjectChoice::buildProjectMenu()
         menu->insertAction(before, a);
         if (handler) {
             connect(a, &QAction::triggered, this, [this, handler] {
-                Q_ASSERT(m_main.materials);
-                if (m_main.materials)
-                    (m_main.materials->*handler)();
+                QV_CHECK(m_main.materials, return);
+                (m_main.materials->*handler)();
             });
         }
         return a;
@@ -237,8 +237,8 @@ bool ProjectChoice::fillActiveLists(MaterialKind kind, int projectId, QComboBox 
     fillLists(*m, {mainList});
     if (m_editor)
         m_editor->listMaterials(editorTab, m->names, m->ids);
-    Q_ASSERT(m_main.materials);
-    if (m_ctx.CurrentKind() == branch && m_main.materials)
+    QV_CHECK(m_main.materials, return true);
+    if (m_ctx.CurrentKind() == branch)
         (m_main.materials->*makeActive)();
     return true;
 }
@@ -258,9 +258,8 @@ bool ProjectChoice::fillLetters(int projectId)
 void ProjectChoice::clearResourceList()
 {
     m_ctx.setSelectedResource(0, QString());
-    Q_ASSERT(m_main.resources);
-    if (m_main.resources)
-        m_main.resources->clear();
+    QV_CHECK(m_main.resources, return);
+    m_main.resources->clear();
 }
 
 void ProjectChoice::refillResourceList()

@@ -2,6 +2,7 @@
 #include "core/appcontext.h"
 #include "core/prompt.h"
 #include "core/urlsafety.h"
+#include "core/check.h"
 #include "mainview/mainview.h"
 #include "controls/tframelessie.h"
 #include "db/query.h"
@@ -55,14 +56,13 @@ BrowserPane::BrowserPane(mainview::MainView &main, core::AppContext &ctx) : QObj
     metrics = new SiteMetrics(main, ctx, *this);
     m_filler = new FormFiller(ctx, main.Web, main.pmFill, nullptr, this);
     m_filler->newSiteDescription = [this] {
-        Q_ASSERT(m_main.openNewSiteDescription);
-        if (m_main.openNewSiteDescription)
-            m_main.openNewSiteDescription();
+        QV_CHECK(m_main.openNewSiteDescription, return);
+        m_main.openNewSiteDescription();
     };
     m_filler->activePressRelease = [this] { return activePressRelease(); };
     main.FillMenuItemClick = [this](QAction *a) { m_filler->FillMenuItemClick(a); };
 
-    Q_ASSERT(main.resources);
+    QV_CHECK(main.resources, return);
     connect(main.resources, &ResourceList::currentResourceChanged, this, &BrowserPane::lvLinksClick);
     connect(main.resources, &ResourceList::currentResourceClicked, this, &BrowserPane::lvLinksClick);
     // The page follows the tab the user moves to, by mouse or keyboard; a
@@ -167,9 +167,7 @@ std::optional<int> BrowserPane::activePressRelease(bool *failed) const
 {
     if (failed)
         *failed = false;
-    Q_ASSERT(m_main.activePressRelease);
-    if (!m_main.activePressRelease)
-        return std::nullopt;
+    QV_CHECK(m_main.activePressRelease, return std::nullopt);
     const auto active = m_main.activePressRelease(failed);
     if (!active)
         return std::nullopt;
@@ -179,8 +177,8 @@ std::optional<int> BrowserPane::activePressRelease(bool *failed) const
 void BrowserPane::lvLinksClick()
 {
     ResourceList *list = m_main.resources;
-    Q_ASSERT(list);
-    const int row = list ? list->selectedRow() : -1;
+    QV_CHECK(list, return);
+    const int row = list->selectedRow();
     if (row < 0) {
         forgetSelectedResource();
         return;
@@ -199,12 +197,11 @@ void BrowserPane::lvLinksClick()
 void BrowserPane::selectResource(int id, const QString &name, bool refill)
 {
     ResourceList *list = m_main.resources;
-    Q_ASSERT(list);
-    int row = list ? list->rowOf(id) : -1;
-    if (list && row < 0 && refill)
+    QV_CHECK(list, return);
+    int row = list->rowOf(id);
+    if (row < 0 && refill)
         row = list->refillShowing(id);
-    if (list)
-        list->selectRow(row);
+    list->selectRow(row);
     m_ctx.setSelectedResource(id, row >= 0 ? list->subItem(row, SubName) : name);
     showSelectedResource(statusOfSelected());
 }
@@ -222,10 +219,9 @@ void BrowserPane::forgetSelectedResource()
     if (!core::isResourceKind(m_ctx.CurrentKind()))
         return;
     m_main.pcMain->setTabText(1, QStringLiteral("Редактировать..."));
-    Q_ASSERT(m_main.resources);
-    if (m_main.resources)
-        m_main.resources->releaseStatusButtons();
     edtURLAudit->clear();
+    QV_CHECK(m_main.resources, return);
+    m_main.resources->releaseStatusButtons();
 }
 
 void BrowserPane::pressStatus(const QString &status)
@@ -246,8 +242,8 @@ void BrowserPane::pressStatus(const QString &status)
 QString BrowserPane::statusOfSelected() const
 {
     const ResourceList *list = m_main.resources;
-    Q_ASSERT(list);
-    const int row = list ? list->rowOf(m_ctx.SelectedResourceId()) : -1;
+    QV_CHECK(list, return {});
+    const int row = list->rowOf(m_ctx.SelectedResourceId());
     if (row >= 0)
         return list->subItem(row, SubStatus);
     // A resource the list does not show (one just added): the log says.
@@ -284,8 +280,8 @@ void BrowserPane::tcWebChange()
         return;
     }
     ResourceList *list = m_main.resources;
-    Q_ASSERT(list);
-    if (!list || list->selectedRow() < 0)
+    QV_CHECK(list, return);
+    if (list->selectedRow() < 0)
         return;
     QString address;
     if (tab == 0) {
@@ -350,9 +346,8 @@ void BrowserPane::tbnStatusClick(QToolButton *clicked)
 {
     if (!resourceSelected()) {
         // The click has pressed its button: nothing was recorded.
-        Q_ASSERT(m_main.resources);
-        if (m_main.resources)
-            m_main.resources->releaseStatusButtons();
+        QV_CHECK(m_main.resources, return);
+        m_main.resources->releaseStatusButtons();
         return;
     }
     for (QToolButton *b : {tbnStatus1, tbnStatus2, tbnStatus3}) {
@@ -397,11 +392,9 @@ void BrowserPane::SetRegistrationStatus()
     }
     // The list shows the status once the log holds it, on the rows of the
     // resource it was written for.
-    Q_ASSERT(list);
-    if (list) {
-        for (int row : list->rowsOf(resource))
-            list->setSubItem(row, SubStatus, *text);
-    }
+    QV_CHECK(list, return);
+    for (int row : list->rowsOf(resource))
+        list->setSubItem(row, SubStatus, *text);
 }
 
 } // namespace qv::workbench

@@ -5,6 +5,7 @@
 #include "controls/tframelessie.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
+#include "core/check.h"
 #include "workbench/recordeditor.h"
 #include "workbench/recordeditor_logic.h"
 #include "workbench/resourcelist.h"
@@ -174,8 +175,8 @@ void FieldCapture::pmWebPopup()
         return;
     }
     RecordEditor *editor = m_main.records;
-    Q_ASSERT(editor);
-    if (items.size() < 4 || !editor)
+    QV_CHECK(editor, return);
+    if (items.size() < 4)
         return;
     const QString name = m_target.fieldName;
     const QStringList fixed = controls::DefaultBrowserMenu();
@@ -212,17 +213,15 @@ void FieldCapture::WebMenuItemClick(QAction *item)
         return;
     }
     if (caption == controls::BrowserEditItem()) {
-        Q_ASSERT(m_main.resources && m_main.records);
-        if (m_main.resources && m_main.resources->selectedRow() >= 0 && m_main.records) {
+        QV_CHECK(m_main.resources && m_main.records, return);
+        if (m_main.resources->selectedRow() >= 0) {
             m_main.pcMain->setCurrentIndex(1);
             m_main.records->pcMainChange();
         }
         return;
     }
     RecordEditor *editor = m_main.records;
-    Q_ASSERT(editor);
-    if (!editor)
-        return;
+    QV_CHECK(editor, return);
     // Removal when the row showed a tick, addition otherwise. The tick Qt
     // turned over is put back; a pick below sets it to what the row holds.
     const bool ticked = item->property(kShownTicked).toBool();

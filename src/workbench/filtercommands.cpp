@@ -1,6 +1,7 @@
 #include "workbench/filtercommands.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
+#include "core/check.h"
 #include "mainview/mainview.h"
 #include "db/query.h"
 #include "workbench/filters_logic.h"
@@ -42,9 +43,7 @@ FilterCommands::FilterCommands(mainview::MainView &main, core::AppContext &ctx) 
 void FilterCommands::attachEditor(TfrmFilter *editor)
 {
     m_editor = editor;
-    Q_ASSERT(m_main.navigator);
-    if (!m_main.navigator)
-        return;
+    QV_CHECK(m_main.navigator, return);
     if (!editor) {
         m_main.navigator->showFilterEditorForAdd = nullptr;
         return;
@@ -78,8 +77,8 @@ void FilterCommands::N33Click()
 {
     QTreeWidgetItem *node = selectedFilter();
     const auto k = kindFacts(m_ctx.CurrentKind());
-    Q_ASSERT(m_main.navigator);
-    if (!node || !k || !m_main.navigator)
+    QV_CHECK(m_main.navigator, return);
+    if (!node || !k)
         return;
     const QString oldName = node->text(0);
     // An empty name could not be told apart from "no filter": it is refused.
@@ -95,8 +94,8 @@ void FilterCommands::N35Click()
 {
     QTreeWidgetItem *node = selectedFilter();
     const auto k = kindFacts(m_ctx.CurrentKind());
-    Q_ASSERT(m_main.navigator);
-    if (!node || !k || !m_main.navigator)
+    QV_CHECK(m_main.navigator, return);
+    if (!node || !k)
         return;
     const QString name = node->text(0);
     if (!core::prompt().deleteQuestion(QStringLiteral("Вы действительно хотите удалить фильтр:\"") + name

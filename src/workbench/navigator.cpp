@@ -4,6 +4,7 @@
 #include "workbench/navigator.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
+#include "core/check.h"
 #include "mainview/mainview.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -200,9 +201,7 @@ void Navigator::showHelp(int topIndex, bool topLevel)
 void Navigator::listResources(QTreeWidgetItem *node)
 {
     ResourceList *list = m_main.resources;
-    Q_ASSERT(list);
-    if (!list)
-        return;
+    QV_CHECK(list, return);
     ListSource source;
     const auto id = nodeId(node);
     if (isFilterNode(node)) {
@@ -223,9 +222,8 @@ void Navigator::listResources(QTreeWidgetItem *node)
 
 void Navigator::afterFill()
 {
-    Q_ASSERT(m_main.resources);
-    if (m_main.resources)
-        m_main.resources->resort();
+    QV_CHECK(m_main.resources, return);
+    m_main.resources->resort();
     // The bottom panel gets back the height the contacts view took from it.
     if (m_ctx.SavedBrowserHeight > 0) {
         QSplitter *split = m_main.splRight;

@@ -2,6 +2,7 @@
 // deleting one, and what follows when another copy changed the row first.
 #include "workbench/navigator_names.h"
 #include "core/prompt.h"
+#include "core/check.h"
 #include "db/columnlimits.h"
 #include "db/query.h"
 #include "mainview/mainview.h"
@@ -106,9 +107,8 @@ bool Navigator::deleteNode(QTreeWidgetItem *node, const QString &what, const QSt
     }
     RemoveNavigatorNode(m_main, node);
     // Its list goes with it.
-    Q_ASSERT(m_main.resources);
-    if (m_main.resources)
-        m_main.resources->clear();
+    QV_CHECK(m_main.resources, return true);
+    m_main.resources->clear();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "controls/treewalk.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
+#include "core/check.h"
 #include "db/columnlimits.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -92,9 +93,8 @@ RecordEditor::RecordEditor(mainview::MainView &main, core::AppContext &ctx) : QO
     // Every change of the page runs the handler: a click on a tab, the keys
     // of the tab bar, and the code that moves the page alike.
     connect(main.pcMain, &QTabWidget::currentChanged, this, [this] { pcMainChange(); });
-    Q_ASSERT(main.browser);
-    if (main.browser && main.browser->filler())
-        main.browser->filler()->saveEditedResource = [this] { btnSaveChangesClick(); };
+    QV_CHECK(main.browser && main.browser->filler(), return);
+    main.browser->filler()->saveEditedResource = [this] { btnSaveChangesClick(); };
 }
 
 void RecordEditor::buildPages()
@@ -279,12 +279,10 @@ void RecordEditor::LinkCreateClick()
         return;
     // The list and the browser pane follow: the record is the list's current
     // row when the list shown holds it (a new record has no rubric yet).
-    Q_ASSERT(m_main.browser);
-    if (m_main.browser)
-        m_main.browser->selectResource(id, address->name, mayNowList(m_main.resources, {}));
+    QV_CHECK(m_main.browser, return);
+    m_main.browser->selectResource(id, address->name, mayNowList(m_main.resources, {}));
     m_main.tcWeb->setCurrentIndex(1);
-    if (m_main.browser)
-        m_main.browser->openAddress(typed);
+    m_main.browser->openAddress(typed);
     if (existed)
         prompt().message(QStringLiteral("Ресурс \"") + address->name + QStringLiteral("\" уже есть в базе: открыта его запись."));
 }
@@ -337,9 +335,8 @@ void RecordEditor::keepEditedRecord()
     m_ctx.LinkEditUnsaved = true;
     movePage(EditPage);
     m_ctx.setSelectedResource(m_loaded.id, m_loaded.name);
-    Q_ASSERT(m_main.browser);
-    if (m_main.browser)
-        m_main.browser->selectResource(m_loaded.id, m_loaded.name, false);
+    QV_CHECK(m_main.browser, return);
+    m_main.browser->selectResource(m_loaded.id, m_loaded.name, false);
 }
 
 // A resource's row as read, and its values by column name.
@@ -537,28 +534,31 @@ RecordEditor::SaveResult RecordEditor::saveRecord()
         setDefaultWebMenu();
         return SaveResult::Gone;
     }
-    // The list item of this record follows, and the selection keeps its name.
-    Q_ASSERT(m_main.resources);
-    if (ResourceList *list = m_main.resources) {
-        for (int r = 0; r < list->count(); ++r) {
-            if (list->subItem(r, SubId) != QString::number(record.id))
-                continue;
-            list->setSubItem(r, SubName, newName);
-            list->setSubItem(r, SubTitle, edtCatalogTitle->text());
-            list->setSubItem(r, SubUrl, gridValue(1));
-            list->setSubItem(r, SubRegUrl, gridValue(2));
-        }
-    }
+    // The selection keeps its name.
     if (m_ctx.SelectedResourceId() == record.id || m_ctx.SelectedResourceName() == record.name)
         m_ctx.setSelectedResource(m_ctx.SelectedResourceId(), newName);
     m_loaded.name = newName;
-    // A record the list does not show (one just added) may belong there now.
-    Q_ASSERT(m_main.browser && m_main.resources);
-    if (m_main.browser && m_main.resources && m_ctx.SelectedResourceId() == record.id && m_main.resources->rowOf(record.id) < 0
-        && mayNowList(m_main.resources, ticked))
-        m_main.browser->selectResource(record.id, newName, true);
+    showSavedRecord(record, newName, ticked);
     offerUpload(record);
     return SaveResult::Saved;
+}
+
+void RecordEditor::showSavedRecord(const Loaded &record, const QString &newName, const QList<int> &ticked)
+{
+    ResourceList *list = m_main.resources;
+    QV_CHECK(list && m_main.browser, return);
+    // The list item of this record follows.
+    for (int r = 0; r < list->count(); ++r) {
+        if (list->subItem(r, SubId) != QString::number(record.id))
+            continue;
+        list->setSubItem(r, SubName, newName);
+        list->setSubItem(r, SubTitle, edtCatalogTitle->text());
+        list->setSubItem(r, SubUrl, gridValue(1));
+        list->setSubItem(r, SubRegUrl, gridValue(2));
+    }
+    // A record the list does not show (one just added) may belong there now.
+    if (m_ctx.SelectedResourceId() == record.id && list->rowOf(record.id) < 0 && mayNowList(list, ticked))
+        m_main.browser->selectResource(record.id, newName, true);
 }
 
 QList<int> RecordEditor::tickedRubrics() const

@@ -124,6 +124,9 @@ private:
     WriteResult writeRecord(const Loaded &record, const QStringList &set, const QList<db::FieldValue> &compared,
                             const QList<int> &shown, const QList<int> &rubrics);
     void offerUpload(const Loaded &record);
+    // A record just saved under `newName`: its rows in the list show what was
+    // written, and the list takes it in when it now belongs there.
+    void showSavedRecord(const Loaded &record, const QString &newName, const QList<int> &ticked);
 
     mainview::MainView &m_main;
     core::AppContext &m_ctx;

@@ -1,5 +1,6 @@
 #include "workbench/resourcelist.h"
 #include "core/appcontext.h"
+#include "core/check.h"
 #include "mainview/mainview.h"
 #include "controls/elidedheader.h"
 #include "workbench/kindfacts.h"
@@ -218,8 +219,8 @@ bool ResourceList::fillRows(const ListSource &source)
     if (m_ctx.CurrentKind() == core::Kind::Forums) {
         // The forums' statuses are those of the active press release.
         bool failed = false;
-        Q_ASSERT(m_main.activePressRelease);
-        const auto active = m_main.activePressRelease ? m_main.activePressRelease(&failed) : std::nullopt;
+        QV_CHECK(m_main.activePressRelease, return false);
+        const auto active = m_main.activePressRelease(&failed);
         // Without it the list would show every forum as unregistered.
         if (failed)
             return false;

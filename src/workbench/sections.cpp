@@ -1,6 +1,7 @@
 #include "workbench/sections.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
+#include "core/check.h"
 #include "mainview/mainview.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -55,8 +56,8 @@ void Sections::showListMenu(const QPoint &pos)
 std::optional<int> Sections::selectedResourceId() const
 {
     const ResourceList *list = m_main.resources;
-    Q_ASSERT(list);
-    if (!list || list->selectedRow() < 0)
+    QV_CHECK(list, return std::nullopt);
+    if (list->selectedRow() < 0)
         return std::nullopt;
     const auto id = db::ParseInt(list->selectedSubItem(SubId));
     if (!id)
@@ -159,8 +160,8 @@ void Sections::MenuItem5Click()
 {
     QTreeWidgetItem *node = selectedSection();
     const auto k = kindFacts(m_ctx.CurrentKind());
-    Q_ASSERT(m_main.navigator);
-    if (!node || !k || !m_main.navigator)
+    QV_CHECK(m_main.navigator, return);
+    if (!node || !k)
         return;
     const QString oldName = node->text(0);
     const int projectId = m_ctx.CurrentProjectId();
@@ -175,8 +176,8 @@ void Sections::N39Click()
 {
     QTreeWidgetItem *node = selectedSection();
     const auto k = kindFacts(m_ctx.CurrentKind());
-    Q_ASSERT(m_main.navigator);
-    if (!node || !k || !m_main.navigator)
+    QV_CHECK(m_main.navigator, return);
+    if (!node || !k)
         return;
     const QString name = node->text(0);
     if (!core::prompt().deleteQuestion(QStringLiteral("Вы действительно хотите удалить раздел:\"") + name
