@@ -83,8 +83,9 @@ void Program::createWindows()
     windows.frmEmailConfig = add(new contacts::TfrmEmailConfig(owner));
     windows.frmGoAd = add(new TfrmGoAd(ctx, owner));
 
-    mainWindow->onUsersRequested = [this] { windows.frmUsers->open(); };
-    mainWindow->onCloseRequested = [this] { core::prompt().exec(windows.frmGoAd); };
+    QObject::connect(mainWindow.get(), &TfrmMain::usersRequested, windows.frmUsers, [this] { windows.frmUsers->open(); });
+    QObject::connect(mainWindow.get(), &TfrmMain::closeRequested, windows.frmGoAd,
+                     [this] { core::prompt().exec(windows.frmGoAd); });
     mainWindow->attachWindows(&windows);
 }
 

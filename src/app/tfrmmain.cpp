@@ -99,10 +99,7 @@ void TfrmMain::buildToolBar()
     tbMain->addSeparator();
     tbnUsers = toolButton(tbMain, QStringLiteral("tbnUsers"), QStringLiteral("Пользователи"));
     tbMain->addWidget(tbnUsers);
-    connect(tbnUsers, &QToolButton::clicked, this, [this] {
-        if (onUsersRequested)
-            onUsersRequested();
-    });
+    connect(tbnUsers, &QToolButton::clicked, this, &TfrmMain::usersRequested);
 
     tbPlugins = toolButton(tbMain, QStringLiteral("tbPlugins"), QStringLiteral("Плагины"));
     pmPlugins = new QMenu(tbPlugins);
@@ -308,8 +305,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     // The recommendations window comes once, whatever closes the window.
     if (!m_closing) {
         m_closing = true;
-        if (onCloseRequested)
-            onCloseRequested();
+        Q_EMIT closeRequested();
     }
     event->accept();
 }

@@ -2,7 +2,6 @@
 #include "mainview/mainview.h"
 
 #include <QMainWindow>
-#include <functional>
 
 namespace qv::core {
 class AppContext;
@@ -14,8 +13,8 @@ struct AppWindows;
 
 // The main window: navigator on the left, the resource list and the browser
 // pane on the right, tool bars on top. It builds its widgets (the face it
-// derives from), creates the handler groups on them and wires their hooks; its
-// creation does the start-up work.
+// derives from), creates the handler groups on them and answers their
+// questions; its creation does the start-up work.
 class TfrmMain : public QMainWindow, public mainview::MainView {
     Q_OBJECT
 public:
@@ -40,16 +39,18 @@ public:
     // Hands the later windows to the handlers that use them.
     void attachWindows(AppWindows *w);
 
-    // Hooks filled in by the windows created after the main window.
-    std::function<void()> onUsersRequested;
-    std::function<void()> onCloseRequested;
-
     // "Проверить обновление базы из Интернет...": the counts of changed resources.
     void N6Click();
     // "Авто-проверка...": the auto-check window for the list on screen.
     void N36Click();
     // The support link: the support window.
     void lbAdLinkClick();
+
+Q_SIGNALS:
+    // "Пользователи": the users window is wanted.
+    void usersRequested();
+    // The window closes (once, whatever closes it): the recommendations window.
+    void closeRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

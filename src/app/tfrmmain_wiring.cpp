@@ -26,28 +26,11 @@ namespace qv::app {
 
 void TfrmMain::createControllers()
 {
-    // The order is the order of need: a group finds, when it is created, the
-    // groups above it, and a debug build stops at a neighbour that is missing.
-    //   resources  the resource list: needs none of the others.
-    //   browser    connects to the list's current row; its form filler asks
-    //              the materials for the active press release (below).
-    //   navigator  fills the list from the node shown.
-    //   projects   empties the list and collapses the navigator on a project
-    //              change, and makes the materials' lists active (a project is
-    //              chosen only once every group is there).
-    //   materials  gives the navigator its handlers for the press-release and
-    //              letter lists.
-    //   filters    gives the navigator the filter editor; renames and deletes
-    //              its filter nodes.
-    //   sections   renames and deletes the navigator's section nodes; puts the
-    //              list's selected resource into sections.
-    //   contacts   gives the navigator the handlers of its contacts branch.
-    //   records    gives the browser's form filler the save of an edited
-    //              record, and moves the browser and the list to a record.
-    //   capture    fills the record editor's grid from the page.
-    // Last, what the groups ask of each other through the main window: the
-    // active press release and letter and the new site description come from
-    // the materials, the end of a project from the contacts.
+    // A group connects, when it is created, to the signals of the groups it
+    // follows, so those are created first (a missing one is a failed check):
+    // the browser follows the resource list's current row; the materials, the
+    // filters and the contacts follow the navigator's branches; the materials
+    // and the record editor answer the browser's form filler.
     resources = new workbench::ResourceList(*this, m_ctx);
     browser = new workbench::BrowserPane(*this, m_ctx);
     navigator = new workbench::Navigator(*this, m_ctx);
@@ -58,11 +41,10 @@ void TfrmMain::createControllers()
     contacts = new contacts::ContactsView(*this, m_ctx);
     records = new workbench::RecordEditor(*this, m_ctx);
     capture = new workbench::FieldCapture(*this, m_ctx);
-    projects->onProjectLeft = [this] { contacts->forgetSection(); };
-    // What the workbench and the contacts ask of the project's materials.
+    // What the workbench and the contacts ask of the project's materials,
+    // and the project data window of the main window.
     activePressRelease = [this](bool *failed) { return materials->activePressRelease(failed); };
     activeLetter = [this](bool *failed) { return materials->activeLetter(failed); };
-    openNewSiteDescription = [this] { materials->openNewSiteDescription(); };
     reloadProjects = [this] { return fillProjects(); };
 }
 
@@ -77,8 +59,6 @@ void TfrmMain::attachWindows(AppWindows *w)
         browser->attachAuth(w->frmAuth);
     if (filters)
         filters->attachEditor(w->frmFilter);
-    if (navigator)
-        navigator->attachFilterEditor(w->frmFilter);
     if (records)
         records->attachUpload(w->frmToBaza);
     if (contacts)

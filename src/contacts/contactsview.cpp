@@ -103,9 +103,11 @@ ContactsView::ContactsView(mainview::MainView &main, core::AppContext &ctx) : QO
     N21->setObjectName(QStringLiteral("N21"));
     connect(N18, &QAction::triggered, this, &ContactsView::N18Click);
     connect(N21, &QAction::triggered, this, &ContactsView::N21Click);
+    // No section of the project left stays shown.
+    connect(&m_ctx, &core::AppContext::currentProjectChanged, this, &ContactsView::forgetSection);
     QV_CHECK(main.navigator, return);
-    main.navigator->contactsExpanded = [this](QTreeWidgetItem *top) { contactsExpanded(top); };
-    main.navigator->contactsClick = [this](QTreeWidgetItem *node) { contactsClick(node); };
+    connect(main.navigator, &Navigator::contactsExpanded, this, &ContactsView::contactsExpanded);
+    connect(main.navigator, &Navigator::contactsClicked, this, &ContactsView::contactsClick);
 }
 
 ContactsView::~ContactsView() = default;

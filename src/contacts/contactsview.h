@@ -111,7 +111,8 @@ public:
     // "Переименовать раздел ...", "Удалить раздел ...".
     void N18Click();
     void N21Click();
-    // The project changed or went: no section of it stays shown.
+    // No section is shown (the current project changed or went, the section
+    // was deleted).
     void forgetSection();
 
     void lvContactsDblClick();

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's face: its widgets, the handler groups built on them and the
-// hooks through which those groups reach one another. Plain members only; the
-// main window (TfrmMain) builds the widgets, creates the handlers and sets the
-// hooks. Handlers take this face, never the window itself.
+// questions one group asks of another. Plain members only; the main window
+// (TfrmMain) builds the widgets, creates the handlers and sets the questions.
+// Handlers take this face, never the window itself; what they announce to one
+// another goes by signals (theirs, the widgets', the context's).
 #include <QList>
 #include <QString>
 #include <functional>
@@ -66,18 +67,13 @@ struct MainView {
 
     // The press release (letter) chosen in the main window, provided it is one
     // of the current project's; nothing otherwise (`failed` tells a failed read
-    // apart from "none"). Unset: there is none.
+    // apart from "none"). Answered by the materials, a floor above the groups
+    // that ask.
     std::function<std::optional<ActiveMaterial>(bool *failed)> activePressRelease;
     std::function<std::optional<ActiveMaterial>(bool *failed)> activeLetter;
-    // Opens the materials editor on a new site description.
-    std::function<void()> openNewSiteDescription;
     // Reloads the project list (cbProjects); false when it could not be read.
+    // Answered by the main window.
     std::function<bool()> reloadProjects;
-
-    // Click handlers of the fill menu's and the browser menu's items (the
-    // clicked item is passed); an item does nothing while its handler is unset.
-    std::function<void(QAction *)> FillMenuItemClick;
-    std::function<void(QAction *)> WebMenuItemClick;
 
     // Tool bars and menus.
     QToolBar *tbMain = nullptr;
@@ -164,8 +160,8 @@ struct MainView {
 
 // Appends an item to the fill menu (pmFill) or to the browser's popup menu
 // (pmWeb). Captions are keys: the raw text stays in the item's data, "&" shows
-// as itself and "-" makes a separator. A click calls FillMenuItemClick
-// (WebMenuItemClick) with the item.
+// as itself and "-" makes a separator. A click reaches the handler connected
+// to the menu's triggered() with the item.
 QAction *AddFillMenuItem(MainView &main, const QString &name);
 QAction *AddWebMenuItem(MainView &main, const QString &caption);
 

@@ -7,6 +7,8 @@
 #include "mainview/mainview.h"
 #include "db/columnlimits.h"
 #include "db/query.h"
+#include "workbench/browserpane.h"
+#include "workbench/formfiller.h"
 #include "workbench/navigator.h"
 
 #include <QAction>
@@ -52,10 +54,20 @@ MaterialsNavigation::MaterialsNavigation(mainview::MainView &main, core::AppCont
     connect(MenuItem1, &QAction::triggered, this, [this] { MenuItem1Click(); });
     connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
 
-    // The navigator makes the list's choice active when a branch is entered.
+    // The lists hold the current project's materials: those of the project
+    // left go with it.
+    connect(&m_ctx, &core::AppContext::currentProjectChanged, this, [this] {
+        m_main.cbFMaterials->clear();
+        m_main.cbOMaterials->clear();
+    });
+    // The list's choice becomes active when its branch is entered.
     QV_CHECK(m_main.navigator, return);
-    m_main.navigator->cbFMaterialsChange = [this] { cbFMaterialsChange(); };
-    m_main.navigator->cbOMaterialsChange = [this] { cbOMaterialsChange(); };
+    connect(m_main.navigator, &workbench::Navigator::forumsTopChosen, this, &MaterialsNavigation::cbFMaterialsChange);
+    connect(m_main.navigator, &workbench::Navigator::contactsTopChosen, this, &MaterialsNavigation::cbOMaterialsChange);
+    // The fill menu's "Новое описание...".
+    QV_CHECK(m_main.browser && m_main.browser->filler(), return);
+    connect(m_main.browser->filler(), &workbench::FormFiller::newSiteDescriptionWanted, this,
+            &MaterialsNavigation::openNewSiteDescription);
 }
 
 // ---- the active press release and letter ----

@@ -54,8 +54,8 @@ public:
     // The contacts tool bar: edit the active letter, create a letter.
     void ToolButton1Click();
     void ToolButton19Click();
-    // The fill menu's "Новое описание...": the editor on its site descriptions
-    // with a new description asked for.
+    // The fill menu's "Новое описание..." (the form filler asks for it): the
+    // editor on its site descriptions with a new description asked for.
     void openNewSiteDescription();
     // The forums popup menu: rename, delete the active press release.
     void MenuItem1Click();

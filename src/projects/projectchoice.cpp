@@ -118,24 +118,6 @@ int ProjectChoice::shownProjectId() const
     return m_main.projectIds.at(index);
 }
 
-void ProjectChoice::collapseNavigator()
-{
-    if (m_main.navigator) {
-        m_main.navigator->collapseTopNodes();
-        return;
-    }
-    QTreeWidget *tree = m_main.trvFilters;
-    for (int i = 0; i < 6 && i < tree->topLevelItemCount(); ++i) {
-        QList<QTreeWidgetItem *> pending{tree->topLevelItem(i)};
-        while (!pending.isEmpty()) {
-            QTreeWidgetItem *node = pending.takeLast();
-            tree->collapseItem(node);
-            for (int c = 0; c < node->childCount(); ++c)
-                pending << node->child(c);
-        }
-    }
-}
-
 void ProjectChoice::cbProjectsChange()
 {
     if (m_main.cbProjects->currentIndex() <= 0) {
@@ -180,17 +162,10 @@ bool ProjectChoice::leaveForShownProject()
         return false;
 
     m_ctx.DescriptionsChanged = false;
-    if (m_editor)
-        m_editor->setWindowTitle(QStringLiteral("Материалы проекта:\"") + m_main.cbProjects->currentText() + QLatin1Char('"'));
     m_main.Web->setUrl(m_ctx.makerUrl(QStringLiteral("/program3_start.php")));
-    collapseNavigator();
-    clearResourceList();
-
+    // The parts let go of what they hold of the project left (its lists, the
+    // navigator's branches, the section shown, the rows loaded).
     m_ctx.setCurrentProjectId(0);
-    if (onProjectLeft)
-        onProjectLeft();
-    if (m_editor)
-        m_editor->forgetProject();
     return true;
 }
 
@@ -255,13 +230,6 @@ bool ProjectChoice::fillLetters(int projectId)
                            core::Kind::Contacts, &MaterialsNavigation::cbOMaterialsChange);
 }
 
-void ProjectChoice::clearResourceList()
-{
-    m_ctx.setSelectedResource(0, QString());
-    QV_CHECK(m_main.resources, return);
-    m_main.resources->clear();
-}
-
 void ProjectChoice::refillResourceList()
 {
     // Rubrics and filters list the same resources in every project, with the
@@ -274,25 +242,12 @@ void ProjectChoice::refillResourceList()
 
 void ProjectChoice::leaveProject()
 {
+    // The parts empty what they hold of the project left, as on any change.
     m_ctx.setCurrentProjectId(0);
-    if (onProjectLeft)
-        onProjectLeft();
     m_ctx.setProjectUrl(QString());
     m_ctx.setCurrentMaterialId(0);
     m_ctx.setCurrentMaterialName(QString());
     m_ctx.DescriptionsChanged = false;
-    m_main.cbFMaterials->clear();
-    m_main.cbOMaterials->clear();
-    m_main.pmFill->clear();
-    m_main.pmWeb->clear();
-    collapseNavigator();
-    clearResourceList();
-    if (m_editor) {
-        m_editor->forgetProject();
-        for (const int tab : {TfrmProjectMaterials::SiteTab, TfrmProjectMaterials::ForumTab, TfrmProjectMaterials::LetterTab})
-            m_editor->listMaterials(tab, {}, {});
-        m_editor->setWindowTitle(QStringLiteral("Редактирование материалов проекта"));
-    }
 }
 
 void ProjectChoice::tbnProjectNewClick()

@@ -6,7 +6,6 @@
 #include "core/kind.h"
 
 #include <QObject>
-#include <functional>
 #include <QString>
 
 class QAction;
@@ -51,21 +50,19 @@ public:
     // Back to no project at all (after a delete): nothing is left that could
     // write into the old project's rows.
     void leaveProject();
-    // Runs whenever the current project is left (changed, gone, deleted).
-    std::function<void()> onProjectLeft;
 
 private:
     void buildProjectMenu();
     // The id of the entry cbProjects shows, 0 for the placeholder.
     int shownProjectId() const;
-    void collapseNavigator();
 
     // The steps of a project change. The list shows the placeholder, or the
     // current project stays: it goes back to the current project.
     void showCurrentProjectAgain();
     // The current project is left for the one the list shows: its pending
-    // edits saved, its lists and the navigator emptied. False when a refused
-    // save keeps edits of the current project: nothing is left then.
+    // edits saved, then no project is current (which empties its lists and
+    // the navigator). False when a refused save keeps edits of the current
+    // project: nothing is left then.
     bool leaveForShownProject();
     // The project's row read: it becomes current. False when it could not be
     // read (reported) or is gone (said so; no project is current then).
@@ -81,9 +78,8 @@ private:
     // shows `branch`, the first of them becomes the active one.
     bool fillActiveLists(MaterialKind kind, int projectId, QComboBox *mainList, int editorTab, core::Kind branch,
                          void (MaterialsNavigation::*makeActive)());
-    // The resource list of the project left goes; the node shown, if it
-    // lists resources, fills it again for the project now current.
-    void clearResourceList();
+    // The node the navigator shows, if it lists resources, fills the list
+    // again for the project now current.
     void refillResourceList();
 
     mainview::MainView &m_main;

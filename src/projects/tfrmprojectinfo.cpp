@@ -193,12 +193,14 @@ bool TfrmProjectInfo::showProject(int projectId)
     if (m_main->reloadProjects && !m_main->reloadProjects())
         return false;
     const int index = static_cast<int>(m_main->projectIds.indexOf(projectId));
-    if (index > 0) {
-        m_ctx.setCurrentProjectId(projectId);
+    if (index > 0)
         m_main->cbProjects->setCurrentIndex(index);
-    }
+    // The project choice makes the project shown current, once the edits
+    // pending for the project left are settled.
     if (m_main->projects)
         m_main->projects->cbProjectsChange();
+    else if (index > 0)
+        m_ctx.setCurrentProjectId(projectId);
     return true;
 }
 

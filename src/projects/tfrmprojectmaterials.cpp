@@ -6,6 +6,7 @@
 #include "projects/tfrmprojectmaterials_fields.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
+#include "mainview/mainview.h"
 #include "db/database.h"
 #include "db/query.h"
 
@@ -103,6 +104,7 @@ TfrmProjectMaterials::TfrmProjectMaterials(core::AppContext &ctx, mainview::Main
     ScrollBox2->viewport()->installEventFilter(this);
     ScrollBox5->viewport()->installEventFilter(this);
     FormCreate();
+    connect(&m_ctx, &core::AppContext::currentProjectChanged, this, &TfrmProjectMaterials::followCurrentProject);
 }
 
 TfrmProjectMaterials::~TfrmProjectMaterials() = default;
@@ -395,6 +397,18 @@ bool TfrmProjectMaterials::cbFMaterialsDropDown() { return settleEdits(ForumTab)
 bool TfrmProjectMaterials::cbOMaterialsDropDown() { return settleEdits(LetterTab); }
 
 bool TfrmProjectMaterials::confirmPendingEdits() { return askAndSave({SoftTab, SiteTab, ForumTab, LetterTab}); }
+
+void TfrmProjectMaterials::followCurrentProject(int projectId)
+{
+    // Nothing of the project left stays: its rows, its fields, its lists (the
+    // project choice fills them for the project now current).
+    forgetProject();
+    for (const int tab : {SiteTab, ForumTab, LetterTab})
+        listMaterials(tab, {}, {});
+    setWindowTitle(projectId > 0 && m_main
+                       ? QStringLiteral("Материалы проекта:\"") + m_main->cbProjects->currentText() + QLatin1Char('"')
+                       : QStringLiteral("Редактирование материалов проекта"));
+}
 
 void TfrmProjectMaterials::forgetProject()
 {

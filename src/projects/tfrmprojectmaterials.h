@@ -91,6 +91,7 @@ public:
     // loaded from, "Нет" drops them. False when a save was refused: those
     // edits stay, still pending, and the change should not go on.
     bool confirmPendingEdits();
+    // Nothing shown belongs to a row any more: the fields emptied, no tab loaded.
     void forgetProject();
     const LoadedMaterial &loaded(int tab) const { return m_loaded.at(static_cast<size_t>(tab)); }
     // The tab holds edits neither saved nor dropped (on the software page
@@ -206,6 +207,9 @@ private:
                          const QList<QPushButton *> &buttons, LinkLabel *help);
     QPushButton *stripButton(const QString &name, const QString &caption);
     QScrollArea *scrollArea(QWidget *page, const QString &name, QWidget *content);
+    // The current project changed (or went): what the editor holds of the
+    // project left goes, and the title names the project now current.
+    void followCurrentProject(int projectId);
     // Marks a tab as edited (every field change).
     void markEdited(int tab);
     void setEdited(int tab, bool edited);

@@ -55,12 +55,14 @@ BrowserPane::BrowserPane(mainview::MainView &main, core::AppContext &ctx) : QObj
     search = new RegistrationSearch(main, ctx, *this);
     metrics = new SiteMetrics(main, ctx, *this);
     m_filler = new FormFiller(ctx, main.Web, main.pmFill, nullptr, this);
-    m_filler->newSiteDescription = [this] {
-        QV_CHECK(m_main.openNewSiteDescription, return);
-        m_main.openNewSiteDescription();
-    };
     m_filler->activePressRelease = [this] { return activePressRelease(); };
-    main.FillMenuItemClick = [this](QAction *a) { m_filler->FillMenuItemClick(a); };
+    connect(main.pmFill, &QMenu::triggered, m_filler, &FormFiller::FillMenuItemClick);
+    // The fill menu and the browser's popup menu hold the project's
+    // descriptions and commands: those of the project left go with it.
+    connect(&m_ctx, &core::AppContext::currentProjectChanged, this, [this] {
+        m_main.pmFill->clear();
+        m_main.pmWeb->clear();
+    });
 
     QV_CHECK(main.resources, return);
     connect(main.resources, &ResourceList::currentResourceChanged, this, &BrowserPane::lvLinksClick);
@@ -89,8 +91,6 @@ void BrowserPane::attachAuth(TfrmAuth *auth)
 {
     m_auth = auth;
     m_filler->setAuth(auth);
-    if (auth)
-        auth->hasSelection = [this] { return m_ctx.SelectedResourceId() > 0; };
 }
 
 void BrowserPane::buildToolBar()
@@ -152,10 +152,7 @@ void BrowserPane::buildToolBar()
     audit->addWidget(edtURLAudit, 1);
     audit->addWidget(btnURLAudit);
     pnlAudit->hide();
-    connect(btnURLAudit, &QPushButton::clicked, this, [this] {
-        if (btnURLAuditClick)
-            btnURLAuditClick();
-    });
+    connect(btnURLAudit, &QPushButton::clicked, this, &BrowserPane::siteAnalysisWanted);
     const int at = layout ? layout->indexOf(m_main.tbWeb) + 1 : 0;
     if (layout) {
         layout->insertWidget(at, tbCheckReg);
@@ -275,8 +272,8 @@ void BrowserPane::tcWebChange()
     if (!forums && tab == 3) {
         m_main.tbWeb->hide();
         pnlAudit->show();
-        if (!edtURLAudit->text().isEmpty() && btnURLAuditClick)
-            btnURLAuditClick();
+        if (!edtURLAudit->text().isEmpty())
+            Q_EMIT siteAnalysisWanted();
         return;
     }
     ResourceList *list = m_main.resources;
@@ -290,8 +287,7 @@ void BrowserPane::tcWebChange()
         address = list->selectedSubItem(SubRegUrl);
     } else if (tab == 2) {
         tbCheckReg->show();
-        if (SearchRegistration)
-            SearchRegistration();
+        Q_EMIT registrationCheckWanted();
         return;
     } else if (tab == 3) {
         const auto release = activePressRelease();

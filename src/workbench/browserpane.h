@@ -3,7 +3,6 @@
 // the main browser, its navigation buttons, the form filler, the password
 // manager and the status buttons.
 #include <QObject>
-#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -74,13 +73,15 @@ public:
     // Records the status the buttons show; the list follows once it is stored.
     void SetRegistrationStatus();
 
-    // Search check, site analysis: filled in by their own handlers.
-    std::function<void()> SearchRegistration;
-    std::function<void()> btnURLAuditClick;
-
     // The active press release of the forums view, for the current project.
     // A read that fails has been reported and sets `failed`.
     std::optional<int> activePressRelease(bool *failed = nullptr) const;
+
+Q_SIGNALS:
+    // The search-check tab wants the selected resource checked with the
+    // engines; the analysis tab (or its button) wants the address analysed.
+    void registrationCheckWanted();
+    void siteAnalysisWanted();
 
 private:
     void buildToolBar();

@@ -80,7 +80,7 @@ QString focusedScript()
 
 FieldCapture::FieldCapture(mainview::MainView &main, core::AppContext &ctx) : QObject(main.frmMain), m_main(main), m_ctx(ctx)
 {
-    main.WebMenuItemClick = [this](QAction *a) { WebMenuItemClick(a); };
+    connect(main.pmWeb, &QMenu::triggered, this, &FieldCapture::WebMenuItemClick);
     connect(main.pmWeb, &QMenu::aboutToShow, this, &FieldCapture::pmWebPopup);
     // The keyboard's request for the menu (the Menu key, Shift+F10) opens it
     // for the focused element, as a right click does for the one under the

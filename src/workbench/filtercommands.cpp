@@ -38,22 +38,16 @@ FilterCommands::FilterCommands(mainview::MainView &main, core::AppContext &ctx) 
     connect(miFilterEdit, &QAction::triggered, this, [this] { miFilterEditClick(); });
     connect(N33, &QAction::triggered, this, [this] { N33Click(); });
     connect(N35, &QAction::triggered, this, [this] { N35Click(); });
+    QV_CHECK(m_main.navigator, return);
+    connect(m_main.navigator, &Navigator::filterAdded, this, &FilterCommands::editAddedFilter);
 }
 
-void FilterCommands::attachEditor(TfrmFilter *editor)
+void FilterCommands::editAddedFilter(const QString &name)
 {
-    m_editor = editor;
-    QV_CHECK(m_main.navigator, return);
-    if (!editor) {
-        m_main.navigator->showFilterEditorForAdd = nullptr;
+    if (!m_editor)
         return;
-    }
-    m_main.navigator->showFilterEditorForAdd = [this](const QString &name) {
-        if (!m_editor)
-            return;
-        m_editor->prepareAdd(name);
-        core::prompt().exec(m_editor);
-    };
+    m_editor->prepareAdd(name);
+    core::prompt().exec(m_editor);
 }
 
 QTreeWidgetItem *FilterCommands::selectedFilter() const

@@ -28,8 +28,8 @@ class FilterCommands : public QObject {
 public:
     FilterCommands(mainview::MainView &main, core::AppContext &ctx);
 
-    // The editor window; also makes the navigator's "Добавить фильтр" open it.
-    void attachEditor(TfrmFilter *editor);
+    // The editor window; the navigator's "Добавить фильтр" opens it too.
+    void attachEditor(TfrmFilter *editor) { m_editor = editor; }
     TfrmFilter *editor() const { return m_editor; }
 
     // pmFilter's items, in menu order (a separator before the last).
@@ -44,6 +44,8 @@ public:
     void N33Click();
     // "Удалить фильтр...".
     void N35Click();
+    // A filter the navigator has just added: the editor for its conditions.
+    void editAddedFilter(const QString &name);
 
 private:
     // The selected node when it is a filter node.

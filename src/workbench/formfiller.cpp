@@ -234,8 +234,8 @@ void FormFiller::settleEditedRecord()
     if (!m_ctx.LinkEditUnsaved)
         return;
     m_ctx.LinkEditUnsaved = false;
-    if (prompt().question(QStringLiteral("Вы не сохранили отредактированную ссылку. Сохранить ссылку?")) && saveEditedResource)
-        saveEditedResource();
+    if (prompt().question(QStringLiteral("Вы не сохранили отредактированную ссылку. Сохранить ссылку?")))
+        Q_EMIT editedRecordSaveWanted();
 }
 
 // 3. The turn of descriptions: with none chosen, the catalogs take the next
@@ -405,8 +405,7 @@ FormFillResult FormFiller::FillMenuItemClick(QAction *item)
         return FormFillResult::Skipped;
     const QList<QAction *> items = m_pmFill->actions();
     if (!items.isEmpty() && item == items.first()) {
-        if (newSiteDescription)
-            newSiteDescription();
+        Q_EMIT newSiteDescriptionWanted();
         return FormFillResult::Skipped;
     }
     m_ctx.setCurrentMaterialName(itemName(item));

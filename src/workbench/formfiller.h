@@ -51,13 +51,8 @@ public:
     FormFillResult FillMenuItemClick(QAction *item);
     bool isBusy() const { return m_busy; }
 
-    // The resource editor's save, run when the user wants an edited record saved first.
-    std::function<void()> saveEditedResource;
-    // "Новое описание...": opens the materials editor on a new site description.
-    std::function<void()> newSiteDescription;
-
     // The forums' press release: the active one of the current project, asked
-    // for when the fill runs; nothing when there is none.
+    // for when the fill runs; nothing when there is none (also while unset).
     std::function<std::optional<int>()> activePressRelease;
 
     // How long the page may take to answer a read or a write (not counting
@@ -69,6 +64,10 @@ public:
 
 Q_SIGNALS:
     void fillFinished(qv::workbench::FormFillResult result);
+    // The user wants the edited resource record saved before the fill goes on.
+    void editedRecordSaveWanted();
+    // The fill menu's "Новое описание...": the materials editor on a new site description.
+    void newSiteDescriptionWanted();
 
 private:
     struct Pending;

@@ -13,7 +13,6 @@
 #include "workbench/resourcelist.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
@@ -109,8 +108,7 @@ void Navigator::clickNode(QTreeWidgetItem *node)
     showHelp(topIndex, topLevel);
 
     if (topIndex == TopContacts) {
-        if (contactsClick)
-            contactsClick(node);
+        Q_EMIT contactsClicked(node);
         return;
     }
     switch (nodeKind(node)) {
@@ -191,10 +189,10 @@ void Navigator::showHelp(int topIndex, bool topLevel)
         return;
     }
     m_main.pnlHelp->show();
-    if (topIndex == TopForums && cbFMaterialsChange)
-        cbFMaterialsChange();
-    else if (topIndex == TopContacts && cbOMaterialsChange)
-        cbOMaterialsChange();
+    if (topIndex == TopForums)
+        Q_EMIT forumsTopChosen();
+    else if (topIndex == TopContacts)
+        Q_EMIT contactsTopChosen();
     m_main.wbHelp->setUrl(QUrl::fromLocalFile(m_ctx.AppDir + helpPage(topIndex)));
 }
 
@@ -287,24 +285,9 @@ void Navigator::addFilter(QTreeWidgetItem *addNode)
     if (!name)
         return;
     const int topIndex = topIndexOf(addNode);
-    openFilterEditor(*name);
+    Q_EMIT filterAdded(*name);
     // Whatever the editor's outcome, the filter is in the table and in the tree.
     appendAndClick(topIndex, FiltersHeaderNode, *name, FilterNode);
-}
-
-void Navigator::openFilterEditor(const QString &name)
-{
-    if (showFilterEditorForAdd) {
-        showFilterEditorForAdd(name);
-        return;
-    }
-    QDialog *editor = m_filterEditor;
-    if (!editor)
-        return;
-    editor->setProperty("EditMode", QStringLiteral("add"));
-    editor->setProperty("FilterName", name);
-    editor->setProperty("Kind", QVariant::fromValue(m_ctx.CurrentKind()));
-    core::prompt().exec(editor);
 }
 
 } // namespace qv::workbench

@@ -6,9 +6,7 @@
 #include "workbench/navigator_logic.h"
 
 #include <QObject>
-#include <functional>
 
-class QDialog;
 class QMenu;
 class QTreeWidgetItem;
 
@@ -56,7 +54,8 @@ public:
     void trvFiltersCollapsed(QTreeWidgetItem *node);
 
     // Collapses the first six top nodes with their subtrees, so that the
-    // project-bound branches are rebuilt on the next expansion (project choice).
+    // project-bound branches are rebuilt on the next expansion (whenever the
+    // current project changes).
     void collapseTopNodes();
     // The fixed nodes as at start.
     void buildTopNodes();
@@ -97,19 +96,19 @@ public:
     // The child of `parent` of the given kind (a header, an add node).
     static QTreeWidgetItem *childOfKind(QTreeWidgetItem *parent, NodeKind kind);
 
-    // Calls into handlers that live elsewhere; each may stay empty.
-    // The main window's press-release and letter lists (materials navigation).
-    std::function<void()> cbFMaterialsChange;
-    std::function<void()> cbOMaterialsChange;
-    // The contacts branch: its build on expansion and its click.
-    std::function<void(QTreeWidgetItem *top)> contactsExpanded;
-    std::function<void(QTreeWidgetItem *node)> contactsClick;
-    // The filter editor for a new filter ("add" mode, the minimum TIC and PR
-    // "-1", every condition "Любое значение"). Empty: the filter editor window
-    // (frmFilter) is shown modally with the properties EditMode, FilterName, Kind.
-    std::function<void(const QString &filterName)> showFilterEditorForAdd;
-    // The filter editor window, created after the main window (null until then).
-    void attachFilterEditor(QDialog *editor) { m_filterEditor = editor; }
+Q_SIGNALS:
+    // The forums (contacts) top node was chosen: the choice of the main
+    // window's press-release (letter) list is to become the active material.
+    void forumsTopChosen();
+    void contactsTopChosen();
+    // The contacts branch: its top node expanded (its sections are to be
+    // built under it), a node of it chosen.
+    void contactsExpanded(QTreeWidgetItem *top);
+    void contactsClicked(QTreeWidgetItem *node);
+    // A filter was added by its add node: its conditions are to be edited
+    // ("add" mode, the minimum TIC and PR "-1", every condition "Любое
+    // значение"). The filter is in the tree once the receivers have returned.
+    void filterAdded(const QString &filterName);
 
 protected:
     // A right click leaves the selection alone: the popup menu's commands act
@@ -129,7 +128,6 @@ private:
     void afterFill();
     void addSection(QTreeWidgetItem *addNode);
     void addFilter(QTreeWidgetItem *addNode);
-    void openFilterEditor(const QString &name);
     void appendAndClick(int topIndex, NodeKind headerKind, const QString &name, NodeKind kind, std::optional<int> id = {});
     void changedElsewhere(QTreeWidgetItem *node, const QString &what);
 
@@ -149,7 +147,6 @@ private:
     mainview::MainView &m_main;
     core::AppContext &m_ctx;
     QMenu *m_popup = nullptr;
-    QDialog *m_filterEditor = nullptr;
     bool m_inClick = false;
     bool m_building = false;
     // Set while nodes are deleted or added by code: selection changes then

@@ -107,6 +107,8 @@ Navigator::Navigator(mainview::MainView &main, core::AppContext &ctx) : QObject(
     connect(tree, &QTreeWidget::currentItemChanged, this, &Navigator::onCurrentChanged);
     connect(tree, &QTreeWidget::itemClicked, this, &Navigator::onItemClicked);
     buildTopNodes();
+    // The branches built for the project left go with it.
+    connect(&m_ctx, &core::AppContext::currentProjectChanged, this, &Navigator::collapseTopNodes);
 }
 
 Navigator::~Navigator() = default;
@@ -268,8 +270,7 @@ void Navigator::trvFiltersExpanded(QTreeWidgetItem *node)
     if (index == TopContacts) {
         ++m_treeChanging;
         const auto done = qScopeGuard([this] { --m_treeChanging; });
-        if (contactsExpanded)
-            contactsExpanded(node);
+        Q_EMIT contactsExpanded(node);
         return;
     }
     if (index < TopSoft || index > TopForums || m_building)

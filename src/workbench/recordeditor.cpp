@@ -93,8 +93,9 @@ RecordEditor::RecordEditor(mainview::MainView &main, core::AppContext &ctx) : QO
     // Every change of the page runs the handler: a click on a tab, the keys
     // of the tab bar, and the code that moves the page alike.
     connect(main.pcMain, &QTabWidget::currentChanged, this, [this] { pcMainChange(); });
+    // The form filler asks for the edited record to be saved before it fills.
     QV_CHECK(main.browser && main.browser->filler(), return);
-    main.browser->filler()->saveEditedResource = [this] { btnSaveChangesClick(); };
+    connect(main.browser->filler(), &FormFiller::editedRecordSaveWanted, this, &RecordEditor::btnSaveChangesClick);
 }
 
 void RecordEditor::buildPages()

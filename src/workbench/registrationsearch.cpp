@@ -55,7 +55,7 @@ RegistrationSearch::RegistrationSearch(mainview::MainView &main, core::AppContex
     main.tbWeb->addWidget(SpeedButton3)->setVisible(false);
     connect(SpeedButton3, &QToolButton::clicked, this, &RegistrationSearch::SpeedButton3Click);
 
-    pane.SearchRegistration = [this] { SearchRegistration(); };
+    connect(&pane, &BrowserPane::registrationCheckWanted, this, &RegistrationSearch::SearchRegistration);
 }
 
 void RegistrationSearch::releaseAllBut(QToolButton *kept)

@@ -82,6 +82,8 @@ ResourceList::ResourceList(mainview::MainView &main, core::AppContext &ctx) : QO
         if (index.isValid() && index.row() == pressed && selectedRow() == pressed && sel->isRowSelected(pressed))
             Q_EMIT currentResourceClicked();
     });
+    // The resources of the project left go with it.
+    connect(&m_ctx, &core::AppContext::currentProjectChanged, this, &ResourceList::clear);
 }
 
 ResourceList::~ResourceList() = default;

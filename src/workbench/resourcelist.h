@@ -28,7 +28,8 @@ public:
 
     ResourceListModel *model() const { return m_model; }
 
-    // Empties the list and releases the status buttons.
+    // Empties the list and releases the status buttons (also whenever the
+    // current project changes).
     void clear();
     // The fill for a node of the kind in CurrentKind. False when the click
     // ends here: an unknown kind, a failing statement (reported), a filter

@@ -28,7 +28,7 @@ struct WaitCursor {
 SiteMetrics::SiteMetrics(mainview::MainView &main, core::AppContext &ctx, BrowserPane &pane)
     : QObject(&pane), m_main(main), m_ctx(ctx), m_pane(pane), m_http(new core::HttpClient(this))
 {
-    pane.btnURLAuditClick = [this] { btnURLAuditClick(); };
+    connect(&pane, &BrowserPane::siteAnalysisWanted, this, &SiteMetrics::btnURLAuditClick);
     pane.edtURLAudit->installEventFilter(this);
 }
 

@@ -116,7 +116,7 @@ std::optional<SiteLogin> TfrmAuth::readEntry(bool direct, bool *failed)
 
 TfrmAuth::Outcome TfrmAuth::tbnAuthClick()
 {
-    if (hasSelection && !hasSelection())
+    if (m_ctx.SelectedResourceId() <= 0)
         return NotShown;
     rbManual->setChecked(true);
     rbManualClick();

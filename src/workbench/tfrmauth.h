@@ -4,7 +4,6 @@
 #include "db/rowguard.h"
 
 #include <QDialog>
-#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -34,9 +33,6 @@ class TfrmAuth : public QDialog {
 public:
     explicit TfrmAuth(core::AppContext &ctx, QWidget *parent = nullptr);
 
-    // Whether the resource list has a selected item (set by the main window).
-    std::function<bool()> hasSelection;
-
     // How an opening of the window ended.
     enum Outcome {
         NotShown,     // no resource selected, or the stored entry could not be read
@@ -44,10 +40,11 @@ public:
         Saved,        // saved, the window closed by its close box
         SavedToFill,  // saved by "Сохр. пароль и заполнить поля": the page is to be filled
     };
-    // "Пароли": loads the stored entry, shows the window, saves what it holds
-    // when it is closed. A value too long for its column, or a stored entry
-    // another copy changed meanwhile that the user chose not to write over,
-    // keeps the window open with the edits.
+    // "Пароли" (nothing without a selected resource): loads the stored entry,
+    // shows the window, saves what it holds when it is closed. A value too
+    // long for its column, or a stored entry another copy changed meanwhile
+    // that the user chose not to write over, keeps the window open with the
+    // edits.
     Outcome tbnAuthClick();
     bool isShowing() const { return m_showing; }
 

@@ -99,8 +99,12 @@ private Q_SLOTS:
         ScriptedPrompt p;
         // The navigator asks the lists when a branch is entered.
         QVERIFY(b().main->navigator);
-        QVERIFY(b().main->navigator->cbFMaterialsChange);
-        QVERIFY(b().main->navigator->cbOMaterialsChange);
+        b().main->cbFMaterials->setCurrentIndex(1);
+        Q_EMIT b().main->navigator->forumsTopChosen();
+        QCOMPARE(b().ctx.CurrentMaterialId(), m_f2);
+        b().main->cbOMaterials->setCurrentIndex(1);
+        Q_EMIT b().main->navigator->contactsTopChosen();
+        QCOMPARE(b().ctx.CurrentMaterialId(), m_o2);
 
         chooseActive(b().main->cbFMaterials, 1);
         QCOMPARE(b().ctx.CurrentMaterialId(), m_f2);

@@ -417,12 +417,15 @@ private Q_SLOTS:
         // Nothing was loaded into the editor by the choice.
         QVERIFY(!b.editor->loaded(projects::TfrmProjectMaterials::SiteTab).isLoaded());
 
-        // The fill menu's and browser menu's items reach their handlers.
+        // The fill menu's and browser menu's items reach their handlers (here
+        // in place of the form filler's and the field capture's).
         QAction *clicked = nullptr;
-        b.main->FillMenuItemClick = [&](QAction *item) { clicked = item; };
+        for (QMenu *menu : {b.main->pmFill, b.main->pmWeb}) {
+            QObject::disconnect(menu, &QMenu::triggered, nullptr, nullptr);
+            QObject::connect(menu, &QMenu::triggered, menu, [&](QAction *item) { clicked = item; });
+        }
         b.main->pmFill->actions().at(3)->trigger();
         QCOMPARE(clicked ? clicked->data().toString() : QString(), QStringLiteral("Второе"));
-        b.main->WebMenuItemClick = [&](QAction *item) { clicked = item; };
         b.main->pmWeb->actions().at(4)->trigger();
         QCOMPARE(clicked->data().toString(), QStringLiteral("Свойства"));
 

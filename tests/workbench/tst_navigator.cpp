@@ -5,6 +5,8 @@
 #include "workbench/recordeditor.h"
 #include "workbench/resourcelist.h"
 #include "workbench/sections.h"
+#include "workbench/filtercommands.h"
+#include "workbench/tfrmfilter.h"
 #include "app/program.h"
 #include "controls/tmirztreeview.h"
 #include "support/fixturetest.h"
@@ -171,7 +173,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         w.db.exec(QStringLiteral("DELETE FROM fsubjects"));
         QTreeWidgetItem *forums = w.main->navigator->top(TopForums);
-        w.main->navigator->cbFMaterialsChange = nullptr;
+        QObject::disconnect(w.main->navigator, &Navigator::forumsTopChosen, nullptr, nullptr);
         click(w, forums);
         QCOMPARE(childTexts(forums), (QStringList{"Фильтры пользователя", "Разделы пользователя"}));
         QCOMPARE(w.main->resources->count(), 0);
@@ -228,7 +230,8 @@ private Q_SLOTS:
         // The forums branch: the press-release list shows, its change handler runs
         // on the top node, and the popup menu is the forums one.
         int pressReleaseChanges = 0;
-        w.main->navigator->cbFMaterialsChange = [&] { ++pressReleaseChanges; };
+        QObject::disconnect(w.main->navigator, &Navigator::forumsTopChosen, nullptr, nullptr);
+        QObject::connect(w.main->navigator, &Navigator::forumsTopChosen, w.main.get(), [&] { ++pressReleaseChanges; });
         QTreeWidgetItem *forums = w.main->navigator->top(TopForums);
         click(w, forums);
         QCOMPARE(pressReleaseChanges, 1);
@@ -307,13 +310,16 @@ private Q_SLOTS:
         contacts->hide();
         int built = 0, clicked = 0, letterChanges = 0;
         Navigator &nav = *w.main->navigator;
-        nav.contactsExpanded = [&](QTreeWidgetItem *top) {
+        for (const auto signal : {&Navigator::contactsExpanded, &Navigator::contactsClicked})
+            QObject::disconnect(&nav, signal, nullptr, nullptr);
+        QObject::disconnect(&nav, &Navigator::contactsTopChosen, nullptr, nullptr);
+        QObject::connect(&nav, &Navigator::contactsExpanded, &nav, [&](QTreeWidgetItem *top) {
             ++built;
             delete top->takeChild(0);
             top->addChild(Navigator::makeNode(QStringLiteral("Раздел"), 0, Navigator::PlainNode, 5));
-        };
-        nav.contactsClick = [&](QTreeWidgetItem *) { ++clicked; };
-        nav.cbOMaterialsChange = [&] { ++letterChanges; };
+        });
+        QObject::connect(&nav, &Navigator::contactsClicked, &nav, [&](QTreeWidgetItem *) { ++clicked; });
+        QObject::connect(&nav, &Navigator::contactsTopChosen, &nav, [&] { ++letterChanges; });
         click(w, nav.top(TopContacts));
         QCOMPARE(built, 1);
         QCOMPARE(clicked, 1);
@@ -398,9 +404,7 @@ private Q_SLOTS:
         addCatalog(w, QStringLiteral("one.example"), QStringLiteral("3"), 7);
         addCatalog(w, QStringLiteral("two.example"), QStringLiteral("5"), 8);
         // The filter editor window as the program creates it.
-        auto *editor = new QDialog(w.main.get());
-        editor->setObjectName(QStringLiteral("frmFilter"));
-        w.main->navigator->attachFilterEditor(editor);
+        w.main->filters->attachEditor(new TfrmFilter(w.ctx, w.main.get(), w.main.get()));
         QString modeSeen, nameSeen;
         core::Kind kindSeen = core::Kind::None;
         p.dialogs = {[&](QDialog *d) {
@@ -442,10 +446,11 @@ private Q_SLOTS:
 
         // A filter editor of its own takes over the "add" call.
         QString hooked;
-        nav.showFilterEditorForAdd = [&](const QString &name) {
+        QObject::disconnect(&nav, &Navigator::filterAdded, nullptr, nullptr);
+        QObject::connect(&nav, &Navigator::filterAdded, &nav, [&](const QString &name) {
             hooked = name;
             w.db.exec(QStringLiteral("UPDATE cfilters SET cfilter_pr='4' WHERE cfilter_name='Лучшие'"));
-        };
+        });
         p.inputs = {QStringLiteral("Лучшие")};
         click(w, childNamed(filters, QStringLiteral("Добавить фильтр")));
         QCOMPARE(hooked, QStringLiteral("Лучшие"));
@@ -456,7 +461,6 @@ private Q_SLOTS:
         click(w, childNamed(filters, QStringLiteral("Хорошие")));
         QCOMPARE(w.main->resources->count(), 0);
         QCOMPARE(p.messages.size(), 1);
-        w.main->navigator->attachFilterEditor(nullptr);
     }
 
     void mouseClicks()
@@ -567,7 +571,8 @@ private Q_SLOTS:
         QTreeWidget *t = w.main->trvFilters;
         Navigator &nav = *w.main->navigator;
         QStringList edited;
-        nav.showFilterEditorForAdd = [&](const QString &name) { edited << name; };
+        QObject::disconnect(&nav, &Navigator::filterAdded, nullptr, nullptr);
+        QObject::connect(&nav, &Navigator::filterAdded, &nav, [&](const QString &name) { edited << name; });
 
         // Tab from the widget before the tree.
         QWidget *before = t->previousInFocusChain();
@@ -704,10 +709,11 @@ private Q_SLOTS:
         ScriptedPrompt p;
         Navigator &nav = *w.main->navigator;
         int nested = 0;
-        nav.cbFMaterialsChange = [&] {
+        QObject::disconnect(&nav, &Navigator::forumsTopChosen, nullptr, nullptr);
+        QObject::connect(&nav, &Navigator::forumsTopChosen, &nav, [&] {
             ++nested;
             nav.trvFiltersClick(); // what the press-release list does; dropped here
-        };
+        });
         click(w, nav.top(TopForums));
         QCOMPARE(nested, 1);
         QCOMPARE(w.ctx.CurrentKind(), core::Kind::Forums);

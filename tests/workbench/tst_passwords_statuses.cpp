@@ -199,8 +199,8 @@ private Q_SLOTS:
 
     void noSelectionDoesNothing()
     {
+        m_ctx->setSelectedResource(0, QString());
         TfrmAuth auth(*m_ctx);
-        auth.hasSelection = [] { return false; };
         ScriptedPrompt p;
         auth.tbnAuthClick();
         QVERIFY(p.dialogsShown.isEmpty());
