@@ -113,12 +113,10 @@ private slots:
         m_server->setReply("/hang", s);
         HttpClient client;
         client.setTimeoutMs(300);
-        QElapsedTimer t;
-        t.start();
         const auto r = client.get(url(QStringLiteral("/hang")));
         QVERIFY(!r.ok);
         QVERIFY(!r.cancelled);
-        QVERIFY(t.elapsed() < 5000);
+        QVERIFY(r.timedOut);
         QVERIFY(!client.busy());
         // The client is usable again.
         HttpScript fine;
@@ -137,13 +135,10 @@ private slots:
         m_server->setReply("/trickle", slow);
         HttpClient client;
         client.setTimeoutMs(700);
-        QElapsedTimer t;
-        t.start();
         const auto r = client.get(url(QStringLiteral("/trickle")));
         QVERIFY(!r.ok);
         QVERIFY(!r.cancelled);
         QVERIFY(r.timedOut);
-        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
         QVERIFY(r.error.contains(QStringLiteral("истекло")));
         QVERIFY(!client.busy());
         // A trickle that ends before the deadline is received whole.

@@ -3,7 +3,6 @@
 // nor the process waiting for it holds a file of this process.
 #include "core/launcher.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,8 +16,11 @@ private slots:
         const QString script = dir.filePath(QStringLiteral("run.sh"));
         QFile f(script);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        // The program lists its own descriptors and its waiter's, then ends with 3.
-        f.write("#!/bin/sh\nsleep 1\nls -l /proc/$$/fd /proc/$PPID/fd\necho \"folder $(pwd) args $*\" >&2\nexit 3\n");
+        // The program waits until the test opens its gate (a start that waited
+        // for the program would never see it open: it then ends with 9), lists
+        // its own descriptors and its waiter's, then ends with 3.
+        f.write("#!/bin/sh\ni=0\nwhile [ ! -e gate ]; do i=$((i+1)); [ $i -gt 600 ] && exit 9; sleep 0.05; done\n"
+                "ls -l /proc/$$/fd /proc/$PPID/fd\necho \"folder $(pwd) args $*\" >&2\nexit 3\n");
         f.close();
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile held(dir.filePath(QStringLiteral("held.txt")));
@@ -26,8 +28,6 @@ private slots:
 
         int ends = 0, code = -2;
         QString output;
-        QElapsedTimer started;
-        started.start();
         const qint64 pid = qv::core::StartWatchedClean(script, {QStringLiteral("a b"), QStringLiteral("ц")}, dir.path(),
                                                        [&](int exitCode, const QString &text) {
                                                            ++ends;
@@ -35,8 +35,10 @@ private slots:
                                                            output = text;
                                                        });
         QVERIFY(pid > 0);
-        QVERIFY2(started.elapsed() < 900, "the start waited for the program");
         QCOMPARE(ends, 0);
+        QFile gate(dir.filePath(QStringLiteral("gate")));
+        QVERIFY(gate.open(QIODevice::WriteOnly));
+        gate.close();
         QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 10000);
         QCOMPARE(code, 3);
         QVERIFY2(output.contains(QStringLiteral("folder %1 args a b ц").arg(dir.path())), qPrintable(output));
