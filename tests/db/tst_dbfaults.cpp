@@ -8,7 +8,6 @@
 #include "support/testdb.h"
 #include "users/tfrmlogin.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
