@@ -11,21 +11,15 @@
 
 using namespace qv;
 using namespace qv::contacts;
-using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
 
 namespace {
 // A text with both quotes and a backslash: it must arrive as it is.
 const QString kAwkward = QStringLiteral("O'Neil \"Отдел\" \\ продаж");
 const QString kNoRow = QStringLiteral("<no row>");
-// A fresh database; a failed statement's message is recorded, never shown.
-struct Fixture {
-    TestDb db;
-    ScriptedPrompt prompt;
-};
 } // namespace
 
-class TestContactSql : public qv::test::FixtureTest<Fixture> {
+class TestContactSql : public qv::test::FixtureTest<qv::test::QuietDb> {
     Q_OBJECT
 private:
     TestDb &db() { return fixture().db; }

@@ -4,6 +4,7 @@
 // built before the function and its database checked (a database that could
 // not be made fails the function before it runs), and it is destroyed after
 // the function. A test function takes it with fixture().
+#include "support/scriptedprompt.h"
 #include "support/testdb.h"
 
 #include <QObject>
@@ -34,6 +35,13 @@ TestDb &databaseOf(Fixture &f)
     else
         return f.db;
 }
+
+// A fresh database alone; a failed statement's message is recorded, never
+// shown.
+struct QuietDb {
+    TestDb db;
+    ScriptedPrompt prompt;
+};
 
 template <typename Fixture>
 class FixtureTest : public FreshFixtureTest {

@@ -10,20 +10,14 @@
 
 using namespace qv;
 using namespace qv::users;
-using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
 
 namespace {
 // A text with both quotes and a backslash: it must arrive as it is.
 const QString kAwkward = QStringLiteral("Pa's\"s\\ word");
-// A fresh database; a failed statement's message is recorded, never shown.
-struct Fixture {
-    TestDb db;
-    ScriptedPrompt prompt;
-};
 } // namespace
 
-class TestUserSql : public qv::test::FixtureTest<Fixture> {
+class TestUserSql : public qv::test::FixtureTest<qv::test::QuietDb> {
     Q_OBJECT
 private:
     TestDb &db() { return fixture().db; }

@@ -17,7 +17,6 @@
 
 using namespace qv;
 using namespace qv::workbench;
-using qv::test::ScriptedPrompt;
 using qv::test::TestDb;
 
 namespace {
@@ -26,14 +25,9 @@ const QString kAwkward = QStringLiteral("o'k \"shop\" \\ магазин");
 const QString kNoRow = QStringLiteral("<no row>");
 
 const KindFacts &facts(core::Kind kind) { return *kindFacts(kind); }
-// A fresh database; a failed statement's message is recorded, never shown.
-struct Fixture {
-    TestDb db;
-    ScriptedPrompt prompt;
-};
 } // namespace
 
-class TestWorkbenchSql : public qv::test::FixtureTest<Fixture> {
+class TestWorkbenchSql : public qv::test::FixtureTest<qv::test::QuietDb> {
     Q_OBJECT
 private:
     TestDb &db() { return fixture().db; }
