@@ -1,13 +1,13 @@
 // The contact list at scale: 100,000 contacts in one section, mailing log rows
 // of the active letter for half of them. Times the list fill through the
-// contacts view against streaming its two statements through the client
-// library alone, and prints "contacts fill/raw ratio: X" last.
+// contacts view (a click on the section's node) against streaming its two
+// statements through the client library alone, and prints "contacts fill/raw
+// ratio: X" last.
 //
 // Without --host it starts a private MariaDB server in a temporary folder the
 // way the test fixture does (tests/fixture/mariadb.sh) and stops it at the end.
 #include "app/tfrmmain.h"
 #include "benchsupport.h"
-#include "contacts/contactsview.h"
 #include "core/appcontext.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QTreeWidget>
 #include <cstdio>
 #include <vector>
@@ -83,7 +84,7 @@ int main(int argc, char **argv)
     main.cbProjects->setCurrentIndex(1);
     main.projects->cbProjectsChange();
     QTreeWidgetItem *top = main.navigator->top(workbench::TopContacts);
-    main.contacts->contactsExpanded(top);
+    top->setExpanded(true);
     QTreeWidgetItem *section = nullptr;
     for (int i = 0; i < top->childCount(); ++i) {
         if (workbench::Navigator::nodeId(top->child(i)).value_or(0) == 1)
@@ -104,10 +105,12 @@ int main(int argc, char **argv)
         raw.push_back(bench::streamRaw(statements));
         QElapsedTimer t;
         t.start();
-        main.contacts->relist();
+        // The section's node clicked again, as a user lists it afresh.
+        main.navigator->trvFiltersClick();
         fill.push_back(t.nsecsElapsed());
     }
-    const int listed = main.contacts->contactsModel->rowCount();
+    const auto *list = main.findChild<QTableView *>(QStringLiteral("lvContacts"));
+    const int listed = list ? list->model()->rowCount() : 0;
     const double fillMs = bench::medianMs(fill), rawMs = bench::medianMs(raw);
     out(QStringLiteral("contacts listed: %1 of %2").arg(listed).arg(n));
     out(QStringLiteral("contact list fill: %1 ms (median of 5)").arg(fillMs, 0, 'f', 1));

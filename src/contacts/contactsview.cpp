@@ -120,7 +120,7 @@ void ContactsView::attachWindows(TfrmOSubjectAdd *subjectAdd, TfrmEmailConfig *e
 
 void ContactsView::buildPages()
 {
-    pcContacts = new QTabWidget(m_main.splRight);
+    auto *pcContacts = new QTabWidget(m_main.splRight);
     pcContacts->setObjectName(QStringLiteral("pcContacts"));
     m_main.pcContacts = pcContacts;
     m_main.splRight->insertWidget(m_main.splRight->indexOf(m_main.pcMain) + 1, pcContacts);
@@ -139,7 +139,7 @@ void ContactsView::buildPages()
 
 QWidget *ContactsView::buildListPage()
 {
-    auto *listPage = new QWidget(pcContacts);
+    auto *listPage = new QWidget(m_main.pcContacts);
     auto *lv = new QVBoxLayout(listPage);
     lv->setContentsMargins(0, 0, 0, 0);
     lv->setSpacing(0);
@@ -162,8 +162,11 @@ QWidget *ContactsView::buildMailingTools(QWidget *listPage)
     pmMailer = new QMenu(tbDaVireza);
     pmMailer->setObjectName(QStringLiteral("pmMailer"));
     N14 = pmMailer->addAction(QStringLiteral("Разослать по всем контактам раздела..."));
+    N14->setObjectName(QStringLiteral("N14"));
     N15 = pmMailer->addAction(QStringLiteral("Разослать только  \"Неразосланным\" контактам раздела..."));
+    N15->setObjectName(QStringLiteral("N15"));
     N32 = pmMailer->addAction(QStringLiteral("Наклейки для конвертов..."));
+    N32->setObjectName(QStringLiteral("N32"));
     tbDaVireza->setMenu(pmMailer);
     tbDaVireza->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(tbDaVireza);
@@ -217,7 +220,7 @@ QWidget *ContactsView::buildStatusPanels(QWidget *listPage)
 
 QWidget *ContactsView::buildContactPage(Fields &f, const QString &treeName, const QString &saveCaption, const QString &telLabel)
 {
-    auto *page = new QWidget(pcContacts);
+    auto *page = new QWidget(m_main.pcContacts);
     auto *g = new QGridLayout(page);
     int r = 0;
     auto line = [&](const QString &label) {
@@ -256,6 +259,7 @@ QWidget *ContactsView::buildContactPage(Fields &f, const QString &treeName, cons
 
 void ContactsView::nameContactFields()
 {
+    edit.save->setObjectName(QStringLiteral("btnContactSave_"));
     add.save->setObjectName(QStringLiteral("btnContactSave"));
     const char *names[][2] = {{"edtFIO_", "edtFIO"},
                               {"cmbOrganization_", "cmbOrganization"},
@@ -278,7 +282,7 @@ void ContactsView::connectPages()
     // Every change of the tab prepares the tab it shows, once: a click on the
     // tab, the keys (Ctrl+Tab from the list among them) and the code that
     // moves it alike.
-    connect(pcContacts, &QTabWidget::currentChanged, this, &ContactsView::pcContactsChange);
+    connect(m_main.pcContacts, &QTabWidget::currentChanged, this, &ContactsView::pcContactsChange);
     connect(lvContacts->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         SelectedContactId = current.isValid() ? static_cast<int>(contactsModel->contactId(current.row())) : 0;
     });
@@ -321,7 +325,7 @@ void ContactsView::contactsClick(QTreeWidgetItem *node)
     if (!node)
         return;
     if (!node->parent())
-        pcContacts->setCurrentIndex(0);
+        m_main.pcContacts->setCurrentIndex(0);
     hideBrowser();
     if (!node->parent())
         return;
@@ -427,7 +431,7 @@ void ContactsView::forgetSection()
     m_loadedContactId = 0;
     contactsModel->reset({});
     showCounts({});
-    pcContacts->setCurrentIndex(0);
+    m_main.pcContacts->setCurrentIndex(0);
 }
 
 void ContactsView::addSubsection()

@@ -17,7 +17,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-class QTabWidget;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
@@ -68,6 +67,10 @@ private:
     QVector<Item> m_items;
 };
 
+// The contacts view keeps its widgets and handlers to itself: the navigator's
+// contacts branch, the context's project and its own widgets' signals drive it.
+// The contacts' pages (pcContacts) and the branch's popup menu (pmContacts)
+// are the main window's, shared with the navigator.
 class ContactsView : public QObject {
     Q_OBJECT
 public:
@@ -76,37 +79,19 @@ public:
 
     void attachWindows(TfrmOSubjectAdd *subjectAdd, TfrmEmailConfig *emailConfig);
 
-    QTabWidget *pcContacts;
-    // Tab 0.
-    QTableView *lvContacts;
-    ContactsModel *contactsModel;
-    QStatusBar *sbContacts;
-    QToolButton *tbDaVireza;
-    QMenu *pmMailer;
-    QAction *N14;
-    QAction *N15;
-    QAction *N32;
-    QToolButton *tbEmailConfig;
-    // Tab 1 ("Редактировать") and tab 2 ("Добавить контакт").
+private:
+    // The fields of tab 1 ("Редактировать") and tab 2 ("Добавить контакт").
     struct Fields {
         QLineEdit *fio, *status, *department, *tel, *email, *address;
         QComboBox *organization;
         controls::TmirzTreeView *tree;
         QPushButton *save;
     };
-    Fields edit;
-    Fields add;
-    // The navigator's section commands.
-    QAction *N18;
-    QAction *N21;
-
-    // The contact the list's current row shows (0: none).
-    int SelectedContactId = 0;
 
     // The navigator's contacts branch.
     void contactsExpanded(QTreeWidgetItem *top);
     void contactsClick(QTreeWidgetItem *node);
-    // Lists the section shown now again (after a save, a letter change).
+    // Lists the section shown now again (after a save).
     void relist();
     // "Переименовать раздел ...", "Удалить раздел ...".
     void N18Click();
@@ -124,7 +109,6 @@ public:
     void N15Click() { launchMailer(1); }
     void N32Click();
 
-private:
     void buildPages();
     // The list tab: the mailing tools, the list, the counters below it.
     QWidget *buildListPage();
@@ -145,6 +129,8 @@ private:
     QTreeWidgetItem *selectedSectionNode() const;
     bool loadEditTab();
     static void clearFields(const Fields &f);
+    // What a save writes: every value with the caption of its field.
+    static QList<db::FieldValue> fieldValues(const Fields &f, bool editing);
     // The sections a save puts the contact in; nothing, with a message, when
     // there is nothing to save (no contact loaded, no data, no section).
     std::optional<QList<int>> contactToSave(const Fields &f, bool editing) const;
@@ -159,6 +145,26 @@ private:
     core::AppContext &m_ctx;
     TfrmOSubjectAdd *m_subjectAdd = nullptr;
     TfrmEmailConfig *m_emailConfig = nullptr;
+
+    // Tab 0.
+    QTableView *lvContacts = nullptr;
+    ContactsModel *contactsModel = nullptr;
+    QStatusBar *sbContacts = nullptr;
+    QToolButton *tbDaVireza = nullptr;
+    QMenu *pmMailer = nullptr;
+    QAction *N14 = nullptr;
+    QAction *N15 = nullptr;
+    QAction *N32 = nullptr;
+    QToolButton *tbEmailConfig = nullptr;
+    // Tabs 1 and 2.
+    Fields edit{};
+    Fields add{};
+    // The navigator's section commands, in pmContacts.
+    QAction *N18 = nullptr;
+    QAction *N21 = nullptr;
+
+    // The contact the list's current row shows (0: none).
+    int SelectedContactId = 0;
     // The contact tab 1 was loaded for, and its row as loaded (or last saved).
     int m_loadedContactId = 0;
     db::LoadedRow m_loadedRow;

@@ -53,31 +53,15 @@ const QStringList &contactColumns()
         QStringLiteral("contact_address"),    QStringLiteral("contact_site"),    QStringLiteral("contact_fax")};
     return columns;
 }
-// What a save writes: every value with the caption of its field; site and
-// fax are always empty.
-QList<db::FieldValue> contactFields(const ContactsView::Fields &f, bool editing)
-{
-    return {{QStringLiteral("contact_FIO"), QStringLiteral("ФИО:"), f.fio->text()},
-            {QStringLiteral("contact_company"), QStringLiteral("Организация:"), f.organization->currentText()},
-            {QStringLiteral("contact_status"), QStringLiteral("Должность:"), f.status->text()},
-            {QStringLiteral("contact_department"), QStringLiteral("Отдел:"), f.department->text()},
-            {QStringLiteral("contact_tel"),
-             editing ? QStringLiteral("Телефоны (через запятую):") : QStringLiteral("Телефоны (можно несколько через запятую):"),
-             f.tel->text()},
-            {QStringLiteral("contact_email"), QStringLiteral("Email (можно несколько через запятую):"), f.email->text()},
-            {QStringLiteral("contact_address"), QStringLiteral("Адрес:"), f.address->text()},
-            {QStringLiteral("contact_site"), QString(), QString()},
-            {QStringLiteral("contact_fax"), QString(), QString()}};
-}
 } // namespace
 
 void ContactsView::lvContactsDblClick()
 {
     // Moving to the tab prepares it.
-    if (pcContacts->currentIndex() == 1)
+    if (m_main.pcContacts->currentIndex() == 1)
         pcContactsChange();
     else
-        pcContacts->setCurrentIndex(1);
+        m_main.pcContacts->setCurrentIndex(1);
 }
 
 void ContactsView::clearFields(const Fields &f)
@@ -105,7 +89,7 @@ bool ContactsView::loadEditTab()
         return false;
     if (!row) {
         // The contact went away meanwhile: back to the list.
-        pcContacts->setCurrentIndex(0);
+        m_main.pcContacts->setCurrentIndex(0);
         return false;
     }
     // The ticks from one statement.
@@ -137,7 +121,7 @@ bool ContactsView::loadEditTab()
 
 void ContactsView::pcContactsChange()
 {
-    const int tab = pcContacts->currentIndex();
+    const int tab = m_main.pcContacts->currentIndex();
     if (tab == 2) {
         const auto rows = ReadSections(m_ctx.CurrentProjectId());
         if (!rows)
@@ -150,11 +134,27 @@ void ContactsView::pcContactsChange()
         clearFields(add);
     } else if (tab == 1) {
         if (!lvContacts->selectionModel()->currentIndex().isValid() || SelectedContactId <= 0) {
-            pcContacts->setCurrentIndex(0);
+            m_main.pcContacts->setCurrentIndex(0);
             return;
         }
         loadEditTab();
     }
+}
+
+QList<db::FieldValue> ContactsView::fieldValues(const Fields &f, bool editing)
+{
+    // Site and fax are always empty.
+    return {{QStringLiteral("contact_FIO"), QStringLiteral("ФИО:"), f.fio->text()},
+            {QStringLiteral("contact_company"), QStringLiteral("Организация:"), f.organization->currentText()},
+            {QStringLiteral("contact_status"), QStringLiteral("Должность:"), f.status->text()},
+            {QStringLiteral("contact_department"), QStringLiteral("Отдел:"), f.department->text()},
+            {QStringLiteral("contact_tel"),
+             editing ? QStringLiteral("Телефоны (через запятую):") : QStringLiteral("Телефоны (можно несколько через запятую):"),
+             f.tel->text()},
+            {QStringLiteral("contact_email"), QStringLiteral("Email (можно несколько через запятую):"), f.email->text()},
+            {QStringLiteral("contact_address"), QStringLiteral("Адрес:"), f.address->text()},
+            {QStringLiteral("contact_site"), QString(), QString()},
+            {QStringLiteral("contact_fax"), QString(), QString()}};
 }
 
 std::optional<QList<int>> ContactsView::contactToSave(const Fields &f, bool editing) const
@@ -197,12 +197,12 @@ bool ContactsView::writeContact(bool editing, const QString &values, const QList
 
 void ContactsView::btnContactSaveClick()
 {
-    const bool editing = pcContacts->currentIndex() == 1;
+    const bool editing = m_main.pcContacts->currentIndex() == 1;
     const Fields &f = editing ? edit : add;
     const auto ticked = contactToSave(f, editing);
     if (!ticked)
         return;
-    const QList<db::FieldValue> fields = contactFields(f, editing);
+    const QList<db::FieldValue> fields = fieldValues(f, editing);
     if (!db::FieldsFit(QStringLiteral("contacts"), fields))
         return;
     const QString values = ContactAssignments(fields);
@@ -217,7 +217,7 @@ void ContactsView::btnContactSaveClick()
     case db::SaveOutcome::Gone:
         // The contact went away since it was loaded: back to the list.
         prompt().message(QStringLiteral("Контакт не найден в базе: возможно, он удалён."));
-        pcContacts->setCurrentIndex(0);
+        m_main.pcContacts->setCurrentIndex(0);
         relist();
         return;
     case db::SaveOutcome::Declined:
@@ -225,7 +225,7 @@ void ContactsView::btnContactSaveClick()
         // The edits stay on the tab, unsaved.
         return;
     }
-    pcContacts->setCurrentIndex(0);
+    m_main.pcContacts->setCurrentIndex(0);
     relist();
 }
 

@@ -1,11 +1,11 @@
 // Every question whose Yes deletes has "Нет" as its default button: the
 // program asks it as a deleting question, and the real box presses "Нет" on
 // Enter.
-#include "contacts/contactsview.h"
 #include "core/prompt.h"
 #include "projects/materialsnavigation.h"
 #include "projects/projectchoice.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "workbench/filtercommands.h"
 #include "workbench/navigator_logic.h"
 #include "workbench/sections.h"
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QTreeWidgetItem *contacts = nodeUnder(w, workbench::TopContacts, QStringLiteral("Контакты"));
         QVERIFY(contacts);
         click(w, contacts);
-        w.main->contacts->N21->trigger();
+        test::chooseAction(w.main->pmContacts, "N21");
         expected << asked(QStringLiteral("раздел"), QStringLiteral("Контакты"));
 
         QCOMPARE(p.questions, expected);

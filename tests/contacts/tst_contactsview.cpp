@@ -14,12 +14,14 @@
 #include "support/smtpsink.h"
 #include "support/widgets.h"
 #include "workbench/navigator.h"
+#include "workbench/userroad.h"
 #include "workbench/workbenchfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -30,11 +32,15 @@
 
 using namespace qv;
 using namespace qv::contacts;
+using qv::test::chooseAction;
+using qv::test::chooseProject;
 using qv::test::clickButton;
 using qv::test::keyDownTo;
 using qv::test::named;
 using qv::test::paste;
 using qv::test::ScriptedPrompt;
+using qv::test::showMain;
+using qv::test::typeText;
 using workbench::Navigator;
 
 namespace {
@@ -62,7 +68,6 @@ class TestContactsView : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<test::Workbench> m_wb;
-    ContactsView *m_view = nullptr;
     TfrmOSubjectAdd *m_add = nullptr;
     TfrmEmailConfig *m_mail = nullptr;
 
@@ -100,18 +105,81 @@ private:
             test::click(*m_wb, node);
         return node;
     }
+    // Lists the section shown again, as a click on its node does.
+    void relist() { test::click(*m_wb, m_wb->main->trvFilters->currentItem()); }
+
+    // The contacts' pages and what they hold, found by name.
+    QTabWidget *pages() { return named<QTabWidget>(m_wb->main.get(), "pcContacts"); }
+    QTableView *list() { return named<QTableView>(pages(), "lvContacts"); }
+    QLineEdit *field(const char *name) { return named<QLineEdit>(pages(), name); }
+    QLineEdit *organization(const char *name) { return named<QComboBox>(pages(), name)->lineEdit(); }
+    controls::TmirzTreeView *tree(const char *name) { return named<controls::TmirzTreeView>(pages(), name); }
+    // The text the list shows in a cell; the contact a row shows (its id column).
+    QString cell(int row, int column) { return list()->model()->index(row, column).data().toString(); }
+    int rowCount() { return list()->model()->rowCount(); }
+    int contactAt(int row) { return cell(row, ContactsModel::IdColumn).toInt(); }
+    int rowOf(int id)
+    {
+        for (int r = 0; r < rowCount(); ++r) {
+            if (contactAt(r) == id)
+                return r;
+        }
+        return -1;
+    }
+    // The contact of the list's current row (0: none).
+    int currentContact()
+    {
+        const QModelIndex current = list()->currentIndex();
+        return current.isValid() ? contactAt(current.row()) : 0;
+    }
+    // Where a row shows, the pages laid out as the event loop leaves them.
+    QPoint rowCenter(int row)
+    {
+        QCoreApplication::processEvents();
+        const QModelIndex index = list()->model()->index(row, 2);
+        list()->scrollTo(index);
+        return list()->visualRect(index).center();
+    }
+    // A click on a row of the shown list.
+    void clickRow(int row) { QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCenter(row)); }
+    // A double click on a row of the shown list, as the window system gives
+    // it: press, release, press.
+    void doubleClickRow(int row)
+    {
+        QWidget *window = m_wb->main.get();
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, list()->viewport()->mapTo(window, rowCenter(row)));
+    }
+    // A click on the caption of a tab of the shown pages; the page it shows
+    // is laid out once the event loop has run.
+    void clickTab(int index)
+    {
+        test::clickTab(m_wb->main.get(), "pcContacts", index);
+        QCoreApplication::processEvents();
+    }
+    // A click on the tick box of the section named `name` in a shown tree.
+    void clickTick(controls::TmirzTreeView *t, const QString &name)
+    {
+        QCoreApplication::processEvents();
+        QTreeWidgetItem *n = t->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY2(n, qPrintable(name));
+        t->scrollToItem(n);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->stateImageRect(n).center());
+    }
+    // "Сохранить редактирование" (tab 1) or "Сохранить новый контакт" (tab 2).
+    void saveEdited() { clickButton(pages(), "btnContactSave_"); }
+    void saveNew() { clickButton(pages(), "btnContactSave"); }
+
     QStringList listed()
     {
         QStringList out;
-        for (int r = 0; r < m_view->contactsModel->rowCount(); ++r) {
-            out << m_view->contactsModel->cell(r, 0) + QLatin1Char('|') + m_view->contactsModel->cell(r, 2);
-        }
+        for (int r = 0; r < rowCount(); ++r)
+            out << cell(r, 0) + QLatin1Char('|') + cell(r, 2);
         return out;
     }
     QStringList statusBar()
     {
         QStringList out;
-        for (QLabel *l : m_view->sbContacts->findChildren<QLabel *>())
+        for (QLabel *l : named<QStatusBar>(pages(), "sbContacts")->findChildren<QLabel *>())
             out << l->text();
         return out.mid(0, 2);
     }
@@ -121,11 +189,10 @@ private Q_SLOTS:
     {
         m_wb = std::make_unique<test::Workbench>();
         QVERIFY2(m_wb->db.ok(), qPrintable(m_wb->db.error()));
-        m_view = m_wb->main->contacts;
-        QVERIFY(m_view);
+        QVERIFY(m_wb->main->contacts);
         m_add = new TfrmOSubjectAdd(m_wb->main.get());
         m_mail = new TfrmEmailConfig(m_wb->main.get());
-        m_view->attachWindows(m_add, m_mail);
+        m_wb->main->contacts->attachWindows(m_add, m_mail);
         m_wb->ctx.setCurrentUserId(0);
     }
     void cleanup() { m_wb.reset(); }
@@ -146,14 +213,14 @@ private Q_SLOTS:
         QCOMPARE(Navigator::nodeKind(t->child(0)), Navigator::AddContactSectionNode);
         QCOMPARE(texts(t->child(2)), QStringList{"A1"});
         QCOMPARE(Navigator::nodeId(t->child(2)->child(0)).value_or(-1), a1);
-        QCOMPARE(m_view->pcContacts->currentIndex(), 0);
+        QCOMPARE(pages()->currentIndex(), 0);
         QCOMPARE(m_wb->main->pnlBrowser->maximumHeight(), 0);
 
         // A letter with a mailing log: statuses, counts, a contact linked twice listed twice.
         m_wb->db.exec(
             QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_project_id=%1").arg(m_wb->projectId));
         const int letter = m_wb->db.scalar(QStringLiteral("SELECT MAX(omaterial_id) FROM omaterials")).toInt();
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(chooseProject(*m_wb));
         const int sent = contact(QStringLiteral("Отправлен"), {b});
         const int failed = contact(QStringLiteral("Ошибка"), {b});
         contact(QStringLiteral("Новый"), {b, b});
@@ -172,18 +239,18 @@ private Q_SLOTS:
         QCOMPARE(rows, (QStringList{"|Новый", "|Новый", "Была ошибка (2026-01-02 03:04:06)|Ошибка",
                                     "Разослано (2026-01-02 03:04:05)|Отправлен"}));
         QCOMPARE(statusBar(), (QStringList{"Контактов Всего: 4", "Контактов Новых: 2"}));
-        for (int r = 0; r < m_view->contactsModel->rowCount(); ++r) {
-            if (m_view->contactsModel->contactId(r) != sent)
+        for (int r = 0; r < rowCount(); ++r) {
+            if (contactAt(r) != sent)
                 continue;
             QStringList cells;
             for (int c = 0; c < 11; ++c)
-                cells << m_view->contactsModel->cell(r, c);
+                cells << cell(r, c);
             QCOMPARE(cells, (QStringList{"Разослано (2026-01-02 03:04:05)", "Орг", "Отправлен", "", "", "", "a@b.example", "", "",
                                          "", QString::number(sent)}));
         }
         // Without a letter: every contact is new, no message.
         m_wb->db.exec(QStringLiteral("DELETE FROM omaterials"));
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(chooseProject(*m_wb));
         QCOMPARE(m_wb->ctx.CurrentContactSectionId(), 0);
         open(QStringLiteral("B"));
         QCOMPARE(statusBar(), (QStringList{"Контактов Всего: 4", "Контактов Новых: 4"}));
@@ -233,10 +300,10 @@ private Q_SLOTS:
         // Rename and delete pass the add node and the top node by.
         p.messages.clear();
         m_wb->main->trvFilters->setCurrentItem(top()->child(0));
-        m_view->N18Click();
-        m_view->N21Click();
+        chooseAction(m_wb->main->pmContacts, "N18");
+        chooseAction(m_wb->main->pmContacts, "N21");
         m_wb->main->trvFilters->setCurrentItem(top());
-        m_view->N18Click();
+        chooseAction(m_wb->main->pmContacts, "N18");
         QVERIFY(p.inputCaptions.isEmpty() && p.questions.isEmpty());
         // A cancelled box and the name given back unchanged write nothing and
         // say nothing; blanks and another section's name in other letters are
@@ -250,7 +317,7 @@ private Q_SLOTS:
                     QStringLiteral("a 'Б' \\"),
                     QStringLiteral("A 'б' \\")};
         for (int i = 0; i < 6; ++i)
-            m_view->N18Click();
+            chooseAction(m_wb->main->pmContacts, "N18");
         QCOMPARE(p.inputCaptions.size(), 6);
         QCOMPARE(p.messages,
                  (QStringList{"Название раздела не должно быть пустым!", "Раздел с таким названием уже существует!"}));
@@ -263,17 +330,17 @@ private Q_SLOTS:
         nodeA = open(QStringLiteral("A 'б' \\"));
         section(QStringLiteral("свежий"), a);
         p.answers = {true};
-        m_view->N21Click();
+        chooseAction(m_wb->main->pmContacts, "N21");
         QCOMPARE(p.messages,
                  QStringList{"Удаление раздела невозможно, т.к. раздел содержит подразделы! Удалите сперва подразделы."});
         m_wb->db.exec(QStringLiteral("DELETE FROM osubjects WHERE osubject_pid=%1").arg(a));
         contact(QStringLiteral("Остаётся"), {a});
         p.answers = {true};
-        m_view->N21Click();
+        chooseAction(m_wb->main->pmContacts, "N21");
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM osubjects")), QStringLiteral("0"));
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM osubjects2contacts")), QStringLiteral("1"));
         QCOMPARE(m_wb->ctx.CurrentContactSectionId(), 0);
-        QCOMPARE(m_view->contactsModel->rowCount(), 0);
+        QCOMPARE(rowCount(), 0);
         QVERIFY(!texts(top()).contains(QStringLiteral("A 'б' \\")));
     }
 
@@ -330,7 +397,7 @@ private Q_SLOTS:
         QCOMPARE(highlighted(), QStringList{"Корень"});
         QTest::keyClick(t, Qt::Key_Down);
         QCOMPARE(current(), QStringLiteral("A"));
-        QCOMPARE(m_view->contactsModel->rowCount(), 1);
+        QCOMPARE(rowCount(), 1);
         QCOMPARE(statusBar(), (QStringList{"Контактов Всего: 1", "Контактов Новых: 1"}));
 
         // Another project chosen with the keys: the list and its counters go.
@@ -342,7 +409,7 @@ private Q_SLOTS:
         cb->setFocus();
         QTest::keyClick(cb, Qt::Key_Down);
         QCOMPARE(m_wb->ctx.CurrentProjectId(), second);
-        QCOMPARE(m_view->contactsModel->rowCount(), 0);
+        QCOMPARE(rowCount(), 0);
         QCOMPARE(statusBar(), (QStringList{"Контактов всего:", "Новых:"}));
         QVERIFY(p.messages.isEmpty());
     }
@@ -353,58 +420,59 @@ private Q_SLOTS:
         const int a = section(QStringLiteral("A"));
         const int b = section(QStringLiteral("B"));
         const int other = section(QStringLiteral("Чужой"), 0, m_wb->projectId + 1);
+        QVERIFY(showMain(*m_wb));
         open(QStringLiteral("A"));
         // Add: validation first.
-        m_view->pcContacts->setCurrentIndex(2);
-        auto &add = m_view->add;
-        m_view->btnContactSaveClick();
-        add.email->setText(QStringLiteral("x@y.example"));
-        m_view->btnContactSaveClick();
+        clickTab(2);
+        saveNew();
+        typeText(field("edtEmail"), QStringLiteral("x@y.example"));
+        saveNew();
         QCOMPARE(p.messages, (QStringList{"Вы не ввели данных! Внесите хотя бы одно из: ФИО, Название организации, EMail",
                                           "Вы не выбрали раздел куда будете сохранять контакт!"}));
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM contacts")), QStringLiteral("0"));
         const QString tricky = QStringLiteral("О'Нил \"Ёж\" \\ Иван");
-        add.fio->setText(tricky);
-        add.organization->setEditText(QStringLiteral("ООО \"Рога\""));
-        QTreeWidgetItem *nodeA = add.tree->findItems(QStringLiteral("A"), Qt::MatchExactly).value(0);
-        add.tree->setState(nodeA, 2);
-        m_view->btnContactSaveClick();
+        paste(field("edtFIO"), tricky);
+        paste(organization("cmbOrganization"), QStringLiteral("ООО \"Рога\""));
+        clickTick(tree("trvOSubjects"), QStringLiteral("A"));
+        saveNew();
         const int id = m_wb->db.scalar(QStringLiteral("SELECT MAX(contact_id) FROM contacts")).toInt();
         QCOMPARE(m_wb->db.rows(QStringLiteral(
                      "SELECT contact_FIO, contact_company, contact_email, contact_site, contact_fax FROM contacts")),
                  QStringList{tricky + QStringLiteral("|ООО \"Рога\"|x@y.example||")});
         QCOMPARE(m_wb->db.rows(QStringLiteral("SELECT s2o_subject_id FROM osubjects2contacts WHERE s2o_contact_id=%1").arg(id)),
                  QStringList{QString::number(a)});
-        QCOMPARE(m_view->pcContacts->currentIndex(), 0);
-        QCOMPARE(m_view->contactsModel->rowCount(), 1);
+        QCOMPARE(pages()->currentIndex(), 0);
+        QCOMPARE(rowCount(), 1);
 
         // Edit with nothing selected goes back to the list.
-        m_view->pcContacts->setCurrentIndex(1);
-        QCOMPARE(m_view->pcContacts->currentIndex(), 0);
+        clickTab(1);
+        QCOMPARE(pages()->currentIndex(), 0);
         // A second contact, linked to another project's section too.
         const int second = contact(QStringLiteral("Второй"), {a, other});
-        m_view->relist();
-        QCOMPARE(m_view->contactsModel->rowCount(), 2);
-        int row = 0;
-        while (m_view->contactsModel->contactId(row) != second)
-            ++row;
-        m_view->lvContacts->setCurrentIndex(m_view->contactsModel->index(row, 2));
-        QCOMPARE(m_view->SelectedContactId, second);
-        m_view->lvContactsDblClick();
-        QCOMPARE(m_view->pcContacts->currentIndex(), 1);
-        auto &edit = m_view->edit;
-        QCOMPARE(edit.fio->text(), QStringLiteral("Второй"));
-        QTreeWidgetItem *editA = edit.tree->findItems(QStringLiteral("A"), Qt::MatchExactly).value(0);
-        QTreeWidgetItem *editB = edit.tree->findItems(QStringLiteral("B"), Qt::MatchExactly).value(0);
+        relist();
+        QCOMPARE(rowCount(), 2);
+        const int row = rowOf(second);
+        clickRow(row);
+        QCOMPARE(currentContact(), second);
+        doubleClickRow(row);
+        QCOMPARE(pages()->currentIndex(), 1);
+        QCOMPARE(field("edtFIO_")->text(), QStringLiteral("Второй"));
+        controls::TmirzTreeView *editTree = tree("trvOSubjects_");
+        QTreeWidgetItem *editA = editTree->findItems(QStringLiteral("A"), Qt::MatchExactly).value(0);
+        QTreeWidgetItem *editB = editTree->findItems(QStringLiteral("B"), Qt::MatchExactly).value(0);
         QCOMPARE(controls::TmirzTreeView::state(editA), 2);
         QCOMPARE(controls::TmirzTreeView::state(editB), 1);
-        // The list refilled and moved meanwhile: the save still goes to the contact loaded.
-        m_view->relist();
-        m_view->lvContacts->setCurrentIndex(m_view->contactsModel->index(row == 0 ? 1 : 0, 0));
-        edit.fio->setText(QStringLiteral("Второй изменён"));
-        edit.tree->setState(editA, 1);
-        edit.tree->setState(editB, 2);
-        m_view->btnContactSaveClick();
+        // The list refilled and moved meanwhile (behind the edit tab, by the
+        // keys it still takes): the save still goes to the contact loaded.
+        relist();
+        QTest::keyClick(list(), Qt::Key_Home);
+        if (row == 0)
+            QTest::keyClick(list(), Qt::Key_Down);
+        QVERIFY(currentContact() != second);
+        typeText(field("edtFIO_"), QStringLiteral("Второй изменён"));
+        clickTick(editTree, QStringLiteral("A"));
+        clickTick(editTree, QStringLiteral("B"));
+        saveEdited();
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT contact_FIO FROM contacts WHERE contact_id=%1").arg(second)),
                  QStringLiteral("Второй изменён"));
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT contact_FIO FROM contacts WHERE contact_id=%1").arg(id)), tricky);
@@ -418,30 +486,30 @@ private Q_SLOTS:
         // A link insert that fails leaves the contact as it was.
         QVERIFY(m_wb->db.exec(QStringLiteral("CREATE TRIGGER qv_no_links BEFORE INSERT ON osubjects2contacts FOR EACH ROW "
                                              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no links'")));
-        m_view->relist();
-        m_view->lvContacts->setCurrentIndex(m_view->contactsModel->index(0, 0));
-        const int target = m_view->SelectedContactId;
+        relist();
+        clickRow(0);
+        const int target = currentContact();
         const QString before =
             m_wb->db.rows(QStringLiteral("SELECT contact_FIO FROM contacts WHERE contact_id=%1").arg(target)).join(QString());
-        m_view->lvContactsDblClick();
-        edit.fio->setText(QStringLiteral("не сохранится"));
+        doubleClickRow(0);
+        typeText(field("edtFIO_"), QStringLiteral("не сохранится"));
         p.messages.clear();
-        m_view->btnContactSaveClick();
+        saveEdited();
         QCOMPARE(p.messages.size(), 1);
         QCOMPARE(
             m_wb->db.rows(QStringLiteral("SELECT contact_FIO FROM contacts WHERE contact_id=%1").arg(target)).join(QString()),
             before);
         QVERIFY(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM osubjects2contacts WHERE s2o_contact_id=%1").arg(target))
                 != "0");
-        QCOMPARE(edit.fio->text(), QStringLiteral("не сохранится"));
+        QCOMPARE(field("edtFIO_")->text(), QStringLiteral("не сохранится"));
 
         // The contact deleted meanwhile: the save says so and goes back to the list.
         QVERIFY(m_wb->db.exec(QStringLiteral("DROP TRIGGER qv_no_links")));
         QVERIFY(m_wb->db.exec(QStringLiteral("DELETE FROM contacts WHERE contact_id=%1").arg(target)));
         p.messages.clear();
-        m_view->btnContactSaveClick();
+        saveEdited();
         QCOMPARE(p.messages, QStringList{"Контакт не найден в базе: возможно, он удалён."});
-        QCOMPARE(m_view->pcContacts->currentIndex(), 0);
+        QCOMPARE(pages()->currentIndex(), 0);
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE contact_id=%1").arg(target)),
                  QStringLiteral("0"));
     }
@@ -453,17 +521,18 @@ private Q_SLOTS:
         ScriptedPrompt p;
         const QHash<QString, int> ids{{QStringLiteral("A"), section(QStringLiteral("A"))},
                                       {QStringLiteral("B"), section(QStringLiteral("B"))}};
+        QVERIFY(showMain(*m_wb));
         open(QStringLiteral("A"));
-        m_view->pcContacts->setCurrentIndex(2);
-        auto &add = m_view->add;
-        add.email->setText(QStringLiteral("x@y.example"));
-        add.tree->setFocus();
-        QTest::keyClick(add.tree, Qt::Key_Home);
-        QTest::keyClick(add.tree, Qt::Key_Down);
-        const QTreeWidgetItem *chosen = add.tree->currentItem();
-        QVERIFY(chosen && chosen != add.tree->topLevelItem(0));
-        QTest::keyClick(add.tree, Qt::Key_Space);
-        m_view->btnContactSaveClick();
+        clickTab(2);
+        typeText(field("edtEmail"), QStringLiteral("x@y.example"));
+        controls::TmirzTreeView *sections = tree("trvOSubjects");
+        sections->setFocus();
+        QTest::keyClick(sections, Qt::Key_Home);
+        QTest::keyClick(sections, Qt::Key_Down);
+        const QTreeWidgetItem *chosen = sections->currentItem();
+        QVERIFY(chosen && chosen != sections->topLevelItem(0));
+        QTest::keyClick(sections, Qt::Key_Space);
+        saveNew();
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(QLatin1Char('\n'))));
         QCOMPARE(m_wb->db.rows(QStringLiteral("SELECT s2o_subject_id FROM osubjects2contacts")),
                  QStringList{QString::number(ids.value(chosen->text(0)))});
@@ -486,10 +555,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_wb->main.get()));
         open(QStringLiteral("A"));
         QCoreApplication::processEvents();
-        QTableView *list = m_view->lvContacts;
-        QTabBar *bar = m_view->pcContacts->tabBar();
-        auto &edit = m_view->edit;
-        auto &add = m_view->add;
+        QTableView *list = named<QTableView>(pages(), "lvContacts");
+        QTabBar *bar = pages()->tabBar();
+        QLineEdit *editFio = field("edtFIO_"), *addFio = field("edtFIO");
+        controls::TmirzTreeView *editTree = tree("trvOSubjects_"), *addTree = tree("trvOSubjects");
+        auto *editSave = named<QPushButton>(pages(), "btnContactSave_");
         const auto ticks = [](controls::TmirzTreeView *tree) {
             QStringList out;
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -497,63 +567,57 @@ private Q_SLOTS:
             out.sort();
             return out;
         };
-        const auto rowOf = [&](int id) {
-            for (int r = 0; r < m_view->contactsModel->rowCount(); ++r) {
-                if (m_view->contactsModel->contactId(r) == id)
-                    return m_view->contactsModel->index(r, 2);
-            }
-            return QModelIndex();
-        };
         const auto ctrlTab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier); };
+        // A name typed on the add tab before, left there.
+        clickTab(2);
+        typeText(addFio, QStringLiteral("набрано раньше"));
+        clickTab(0);
 
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rowOf(first)).center());
+        clickRow(rowOf(first));
         QVERIFY(list->hasFocus());
         ctrlTab();
-        QCOMPARE(m_view->pcContacts->currentIndex(), 1);
-        QCOMPARE(edit.fio->text(), QStringLiteral("Первый"));
-        QCOMPARE(ticks(edit.tree), (QStringList{"A2", "B1"}));
-        add.fio->setText(QStringLiteral("набрано раньше"));
+        QCOMPARE(pages()->currentIndex(), 1);
+        QCOMPARE(editFio->text(), QStringLiteral("Первый"));
+        QCOMPARE(ticks(editTree), (QStringList{"A2", "B1"}));
         ctrlTab();
-        QCOMPARE(m_view->pcContacts->currentIndex(), 2);
-        QCOMPARE(add.fio->text(), QString());
-        QCOMPARE(ticks(add.tree), (QStringList{"A1", "B1"}));
+        QCOMPARE(pages()->currentIndex(), 2);
+        QCOMPARE(addFio->text(), QString());
+        QCOMPARE(ticks(addTree), (QStringList{"A1", "B1"}));
 
         // Back to the list by its tab, the next contact by the arrow key.
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(m_view->SelectedContactId, second);
+        QCOMPARE(currentContact(), second);
         ctrlTab();
-        QCOMPARE(edit.fio->text(), QStringLiteral("Второй"));
-        QCOMPARE(ticks(edit.tree), (QStringList{"A2", "B2"}));
-        QTest::keyClick(edit.fio, Qt::Key_End);
-        QTest::keyClicks(edit.fio, QStringLiteral(" 2"));
-        QTest::mouseClick(edit.save, Qt::LeftButton);
+        QCOMPARE(editFio->text(), QStringLiteral("Второй"));
+        QCOMPARE(ticks(editTree), (QStringList{"A2", "B2"}));
+        QTest::keyClick(editFio, Qt::Key_End);
+        QTest::keyClicks(editFio, QStringLiteral(" 2"));
+        QTest::mouseClick(editSave, Qt::LeftButton);
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT contact_FIO FROM contacts WHERE contact_id=%1").arg(second)),
                  QStringLiteral("Второй 2"));
-        QCOMPARE(m_view->pcContacts->currentIndex(), 0);
+        QCOMPARE(pages()->currentIndex(), 0);
 
         // Enter on a contact opens it.
-        list->setFocus();
-        list->setCurrentIndex(rowOf(first));
+        clickRow(rowOf(first));
         QTest::keyClick(list, Qt::Key_Return);
-        QCOMPARE(m_view->pcContacts->currentIndex(), 1);
-        QCOMPARE(edit.fio->text(), QStringLiteral("Первый"));
+        QCOMPARE(pages()->currentIndex(), 1);
+        QCOMPARE(editFio->text(), QStringLiteral("Первый"));
         QVERIFY(p.messages.isEmpty());
 
         // The links cannot be read: one message, an empty tab, a save that says why.
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
         QVERIFY(m_wb->db.exec(QStringLiteral("RENAME TABLE osubjects2contacts TO links_away")));
         // A double click as the window system gives it: press, release, press.
-        QTest::mouseDClick(m_wb->main->windowHandle(), Qt::LeftButton, {},
-                           list->viewport()->mapTo(m_wb->main.get(), list->visualRect(rowOf(second)).center()));
-        QCOMPARE(m_view->pcContacts->currentIndex(), 1);
+        doubleClickRow(rowOf(second));
+        QCOMPARE(pages()->currentIndex(), 1);
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].contains(QStringLiteral("osubjects2contacts")), qPrintable(p.messages[0]));
-        QCOMPARE(edit.fio->text(), QString());
-        QCOMPARE(edit.tree->topLevelItemCount(), 0);
-        QTest::keyClicks(edit.fio, QStringLiteral("lost"));
-        QTest::mouseClick(edit.save, Qt::LeftButton);
+        QCOMPARE(editFio->text(), QString());
+        QCOMPARE(editTree->topLevelItemCount(), 0);
+        QTest::keyClicks(editFio, QStringLiteral("lost"));
+        QTest::mouseClick(editSave, Qt::LeftButton);
         QVERIFY(m_wb->db.exec(QStringLiteral("RENAME TABLE links_away TO osubjects2contacts")));
         QCOMPARE(p.messages.size(), 2);
         QCOMPARE(p.messages[1], QStringLiteral("Контакт не загружен для редактирования: выберите контакт в списке на вкладке "
@@ -562,8 +626,6 @@ private Q_SLOTS:
                  (QStringList{"Первый", "Второй 2"}));
     }
 
-    // The add and edit pages keep their seven fields together at the top of
-    // the pane, each with its label on its left, at the window's size.
     void editorLoadsExactlyTheContactsSections()
     {
         // A contact in a parent section only, and one in a child section only:
@@ -573,22 +635,20 @@ private Q_SLOTS:
         const int child = section(QStringLiteral("Дочерний"), parent);
         const int inParent = contact(QStringLiteral("В родителе"), {parent});
         const int inChild = contact(QStringLiteral("В дочернем"), {child});
+        QVERIFY(showMain(*m_wb));
         for (const int id : {inParent, inChild}) {
             open(id == inChild ? QStringLiteral("Дочерний") : QStringLiteral("Родитель"));
-            int row = 0;
-            while (row < m_view->contactsModel->rowCount() && m_view->contactsModel->contactId(row) != id)
-                ++row;
-            QVERIFY(row < m_view->contactsModel->rowCount());
-            m_view->lvContacts->setCurrentIndex(m_view->contactsModel->index(row, 2));
-            m_view->lvContactsDblClick();
-            QCOMPARE(m_view->pcContacts->currentIndex(), 1);
-            auto &edit = m_view->edit;
+            const int row = rowOf(id);
+            QVERIFY(row >= 0);
+            doubleClickRow(row);
+            QCOMPARE(pages()->currentIndex(), 1);
             QTreeWidgetItem *nodeChild =
-                edit.tree->findItems(QStringLiteral("Дочерний"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+                tree("trvOSubjects_")->findItems(QStringLiteral("Дочерний"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
             QVERIFY(nodeChild);
             QCOMPARE(controls::TmirzTreeView::state(nodeChild), id == inChild ? 2 : 1);
-            edit.fio->setText(edit.fio->text() + QStringLiteral(" 2"));
-            m_view->btnContactSaveClick();
+            QTest::keyClick(field("edtFIO_"), Qt::Key_End);
+            QTest::keyClicks(field("edtFIO_"), QStringLiteral(" 2"));
+            saveEdited();
             QCOMPARE(
                 m_wb->db.rows(QStringLiteral("SELECT s2o_subject_id FROM osubjects2contacts WHERE s2o_contact_id=%1").arg(id)),
                 QStringList{QString::number(id == inChild ? child : parent)});
@@ -596,6 +656,8 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
     }
 
+    // The add and edit pages keep their seven fields together at the top of
+    // the pane, each with its label on its left, at the window's size.
     void editorFieldsStayTogetherAtTheTop()
     {
         ScriptedPrompt p;
@@ -604,20 +666,25 @@ private Q_SLOTS:
         m_wb->main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_wb->main.get()));
         open(QStringLiteral("A"));
-        QTabBar *bar = m_view->pcContacts->tabBar();
-        auto check = [&](const ContactsView::Fields &f, const QString &telLabel) {
-            QWidget *page = m_view->pcContacts->currentWidget();
+        QTabBar *bar = pages()->tabBar();
+        // The page's fields by name: the add tab's, or the edit tab's with "_".
+        auto check = [&](const char *suffix, const QString &telLabel) {
+            QWidget *page = pages()->currentWidget();
             QCoreApplication::processEvents();
-            const QList<QWidget *> fields{f.fio, f.organization, f.tel, f.email, f.address, f.status, f.department};
+            QList<QWidget *> fields;
+            for (const char *name :
+                 {"edtFIO", "cmbOrganization", "edtTel", "edtEmail", "edtAddress", "edtStatus", "edtDepartment"})
+                fields << named<QWidget>(page, (QByteArray(name) + suffix).constData());
+            QWidget *fio = fields.first(), *department = fields.last();
             const QStringList labels{
                 "ФИО:", "Организация:", telLabel, "Email (можно несколько через запятую):", "Адрес:", "Должность:", "Отдел:"};
             int rowHeight = 0;
             for (QWidget *w : fields)
                 rowHeight = qMax(rowHeight, w->height());
-            const int span = f.department->geometry().bottom() - f.fio->geometry().top();
+            const int span = department->geometry().bottom() - fio->geometry().top();
             QVERIFY2(page->height() > 3 * 7 * rowHeight, "the pane is too low to tell");
             QVERIFY2(span < 7 * (rowHeight + 12), qPrintable(QStringLiteral("the fields spread over %1 px").arg(span)));
-            QVERIFY(f.fio->geometry().top() < page->height() / 8);
+            QVERIFY(fio->geometry().top() < page->height() / 8);
             for (int i = 0; i < fields.size(); ++i) {
                 QLabel *label = nullptr;
                 for (QLabel *l : page->findChildren<QLabel *>()) {
@@ -632,17 +699,16 @@ private Q_SLOTS:
             }
         };
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-        QCOMPARE(m_view->pcContacts->currentIndex(), 2);
-        check(m_view->add, QStringLiteral("Телефоны (можно несколько через запятую):"));
+        QCOMPARE(pages()->currentIndex(), 2);
+        check("", QStringLiteral("Телефоны (можно несколько через запятую):"));
         if (QTest::currentTestFailed())
             return;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-        const QModelIndex first = m_view->lvContacts->model()->index(0, 2);
-        QTest::mouseClick(m_view->lvContacts->viewport(), Qt::LeftButton, {}, m_view->lvContacts->visualRect(first).center());
+        clickRow(0);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QCOMPARE(m_view->pcContacts->currentIndex(), 1);
-        QCOMPARE(m_view->edit.fio->text(), QStringLiteral("Первый"));
-        check(m_view->edit, QStringLiteral("Телефоны (через запятую):"));
+        QCOMPARE(pages()->currentIndex(), 1);
+        QCOMPARE(field("edtFIO_")->text(), QStringLiteral("Первый"));
+        check("_", QStringLiteral("Телефоны (через запятую):"));
     }
 
     void settingsAndLaunch()
@@ -664,7 +730,7 @@ private Q_SLOTS:
             clickButton(d, "btnSaveEmailConfig");
             return d->result();
         }};
-        m_view->N14Click();
+        chooseAction(pages(), "N14");
         QCOMPARE(p.messages, QStringList{"Для начала рассылки необходимо настроить email сервер"});
         QCOMPARE(shown, 1);
         QCOMPARE(seen, static_cast<QDialog *>(m_mail));
@@ -676,17 +742,17 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("user\"1|pa'ss\\|127.0.0.1|25x")});
         // No letter, then no section: refused with their messages.
         p.messages.clear();
-        m_view->N15Click();
+        chooseAction(pages(), "N15");
         m_wb->db.exec(
             QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_project_id=%1").arg(m_wb->projectId));
         const int letter = m_wb->db.scalar(QStringLiteral("SELECT MAX(omaterial_id) FROM omaterials")).toInt();
-        m_wb->main->projects->cbProjectsChange();
-        m_view->N15Click();
+        QVERIFY(chooseProject(*m_wb));
+        chooseAction(pages(), "N15");
         QCOMPARE(p.messages, (QStringList{"Выберите активное письмо для рассылки", "Выберите раздел контактов для рассылки"}));
         QVERIFY(p.started.isEmpty());
         // With both: the mailer in the program folder, five arguments.
         open(QStringLiteral("A"));
-        m_view->N15Click();
+        chooseAction(pages(), "N15");
         QCOMPARE(p.started.size(), 1);
         QCOMPARE(p.started[0].program, m_wb->ctx.AppDir + QStringLiteral("DAVireza/DAVireza"));
         QCOMPARE(p.started[0].arguments, (QStringList{QString::number(m_wb->projectId), QString::number(letter),
@@ -695,10 +761,10 @@ private Q_SLOTS:
         // A mailer that cannot start says so.
         p.nextPid = -1;
         p.messages.clear();
-        m_view->N14Click();
+        chooseAction(pages(), "N14");
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Не удалось запустить программу рассылки")));
-        m_view->N32Click();
+        chooseAction(pages(), "N32");
         QCOMPARE(p.messages.last(), QStringLiteral("Возможность вывода наклеек для конвертов будет реализовано в след. версии"));
     }
 
@@ -713,11 +779,11 @@ private Q_SLOTS:
                                   .arg(m_wb->projectId)));
         QVERIFY(m_wb->db.exec(
             QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_project_id=%1").arg(m_wb->projectId)));
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(chooseProject(*m_wb));
         open(QStringLiteral("A"));
         p.messages.clear();
         QVERIFY(m_wb->db.exec(QStringLiteral("RENAME TABLE omaterials TO omaterials_away")));
-        m_view->N15Click();
+        chooseAction(pages(), "N15");
         QVERIFY(m_wb->db.exec(QStringLiteral("RENAME TABLE omaterials_away TO omaterials")));
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].contains(QStringLiteral("FROM omaterials")), qPrintable(p.messages[0]));
@@ -752,7 +818,7 @@ private Q_SLOTS:
         QVERIFY(m_wb->db.exec(QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_subject='Тема', "
                                              "omaterial_body_text='Текст', omaterial_project_id=%1")
                                   .arg(m_wb->projectId)));
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(chooseProject(*m_wb));
         const int a = section(QStringLiteral("A"));
         const int one = contact(QStringLiteral("Первый"), {a});
         const int two = contact(QStringLiteral("Второй"), {a});
@@ -760,7 +826,7 @@ private Q_SLOTS:
         m_wb->db.exec(QStringLiteral("UPDATE contacts SET contact_email='two@example.ru' WHERE contact_id=%1").arg(two));
         open(QStringLiteral("A"));
         QCOMPARE(listed(), (QStringList{"|Первый", "|Второй"}));
-        m_view->N14->trigger();
+        chooseAction(pages(), "N14");
         QCOMPARE(p.started.size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(p.messages.size(), 1, 60000);
         QCOMPARE(sink.mails().size(), 1);
@@ -806,7 +872,7 @@ private Q_SLOTS:
                                              "omaterial_body_text='Текст', omaterial_project_id=%1")
                                   .arg(m_wb->projectId)));
         const int letter = m_wb->db.scalar(QStringLiteral("SELECT MAX(omaterial_id) FROM omaterials")).toInt();
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(chooseProject(*m_wb));
         const int a = section(QStringLiteral("A"));
         const int had = contact(QStringLiteral("Получивший"), {a});
         const int lacks = contact(QStringLiteral("Новый"), {a});
@@ -815,7 +881,7 @@ private Q_SLOTS:
                                   .arg(had)
                                   .arg(letter)));
         open(QStringLiteral("A"));
-        m_view->N14->trigger();
+        chooseAction(pages(), "N14");
         QCOMPARE(p.started.size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(p.messages.size(), 1, 60000);
         const QStringList rows = listed();
@@ -841,7 +907,7 @@ private Q_SLOTS:
         QVERIFY(m_wb->db.exec(
             QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_project_id=%1").arg(m_wb->projectId)));
         const int letter = m_wb->db.scalar(QStringLiteral("SELECT MAX(omaterial_id) FROM omaterials")).toInt();
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(chooseProject(*m_wb));
         const int a = section(QStringLiteral("A"));
         const int b = section(QStringLiteral("B"));
         const int one = contact(QStringLiteral("Первый"), {a});
@@ -875,10 +941,10 @@ private Q_SLOTS:
         open(QStringLiteral("A"));
         for (const End &e : ends) {
             m_wb->db.exec(QStringLiteral("DELETE FROM oreglog"));
-            m_view->relist();
+            relist();
             QCOMPARE(listed(), QStringList{"|Первый"});
             p.messages.clear();
-            m_view->N15->trigger();
+            chooseAction(pages(), "N15");
             mailed(one, e.code == 0 ? "1" : "2");
             QCOMPARE(listed(), QStringList{"|Первый"});
             p.end(p.started.size() - 1, e.code, e.output);
@@ -893,7 +959,7 @@ private Q_SLOTS:
             QVERIFY2(p.messages[0].contains(e.output.trimmed()), qPrintable(p.messages[0]));
         }
         // Another section listed meanwhile: its list stays as it is.
-        m_view->N14->trigger();
+        chooseAction(pages(), "N14");
         open(QStringLiteral("B"));
         QCOMPARE(listed(), QStringList{"|Другой"});
         mailed(one, "1");
@@ -915,22 +981,21 @@ private Q_SLOTS:
         const int a = section(QStringLiteral("A"));
         const int id = contact(QStringLiteral("Контакт"), {a});
         const QString where = QStringLiteral(" FROM contacts WHERE contact_id=") + QString::number(id);
+        QVERIFY(showMain(*m_wb));
         open(QStringLiteral("A"));
-        m_view->lvContacts->setCurrentIndex(m_view->contactsModel->index(0, 2));
-        m_view->lvContactsDblClick();
-        QCOMPARE(m_view->pcContacts->currentIndex(), 1);
-        auto &edit = m_view->edit;
+        doubleClickRow(0);
+        QCOMPARE(pages()->currentIndex(), 1);
         const QString address = QString(39999, QLatin1Char('a')) + QLatin1Char('z');
         const QString company = QString(39999, QLatin1Char('c')) + QLatin1Char('!');
-        edit.address->setText(address);
-        edit.organization->setEditText(company);
-        QCOMPARE(edit.address->text().size(), 40000);
-        QCOMPARE(edit.organization->currentText(), company);
+        paste(field("edtAddress_"), address);
+        paste(organization("cmbOrganization_"), company);
+        QCOMPARE(field("edtAddress_")->text().size(), 40000);
+        QCOMPARE(named<QComboBox>(pages(), "cmbOrganization_")->currentText(), company);
         QVERIFY(
             other.exec(QStringLiteral("UPDATE contacts SET contact_tel='их телефон' WHERE contact_id=") + QString::number(id)));
 
         p.answers = {false};
-        edit.save->click();
+        saveEdited();
         QCOMPARE(
             p.questions,
             QStringList{QStringLiteral(
@@ -938,30 +1003,29 @@ private Q_SLOTS:
                 "В другой копии программы изменено поле \"Телефоны (через запятую)\"; его значение в базе будет заменено значением из этого окна.")});
         QCOMPARE(m_wb->db.rows(QStringLiteral("SELECT contact_address, contact_tel") + where),
                  QStringList{QStringLiteral("|их телефон")});
-        QCOMPARE(m_view->pcContacts->currentIndex(), 1);
-        QCOMPARE(edit.address->text(), address);
+        QCOMPARE(pages()->currentIndex(), 1);
+        QCOMPARE(field("edtAddress_")->text(), address);
 
         p.answers = {true};
-        edit.save->click();
+        saveEdited();
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(m_wb->db.rows(QStringLiteral("SELECT CHAR_LENGTH(contact_address), contact_company=") + db::Sql(company)
                                + QStringLiteral(", contact_tel") + where),
                  QStringList{QStringLiteral("40000|1|")});
-        QCOMPARE(m_view->pcContacts->currentIndex(), 0);
+        QCOMPARE(pages()->currentIndex(), 0);
         QVERIFY(p.messages.isEmpty());
 
         // A new contact whose name does not fit: refused, nothing written.
-        m_view->pcContacts->setCurrentIndex(2);
-        auto &add = m_view->add;
-        add.fio->setText(QString(70000, QLatin1Char('f')));
-        add.tree->setState(add.tree->findItems(QStringLiteral("A"), Qt::MatchExactly).value(0), 2);
-        add.save->click();
+        clickTab(2);
+        paste(field("edtFIO"), QString(70000, QLatin1Char('f')));
+        clickTick(tree("trvOSubjects"), QStringLiteral("A"));
+        saveNew();
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].contains(QStringLiteral("\"ФИО\"")) && p.messages[0].contains(QStringLiteral("65535 байт")),
                  qPrintable(p.messages[0]));
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM contacts")), QStringLiteral("1"));
-        QCOMPARE(add.fio->text().size(), 70000);
-        QCOMPARE(m_view->pcContacts->currentIndex(), 2);
+        QCOMPARE(field("edtFIO")->text().size(), 70000);
+        QCOMPARE(pages()->currentIndex(), 2);
     }
 };
 

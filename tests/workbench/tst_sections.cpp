@@ -535,7 +535,7 @@ private Q_SLOTS:
         for (const auto &answer :
              QList<std::optional<QString>>{QStringLiteral("B"), QStringLiteral("b1"), std::nullopt, longName}) {
             p.inputs = {answer};
-            w.main->contacts->N18->trigger();
+            test::chooseAction(w.main->pmContacts, "N18");
         }
         QCOMPARE(p.messages, (QStringList{taken, taken, tooLongName(QStringLiteral("Введите новое название раздела"))}));
         QCOMPARE(names(), before);
@@ -543,7 +543,7 @@ private Q_SLOTS:
         // Another project's name is free.
         p.messages.clear();
         p.inputs = {QStringLiteral("Чужой")};
-        w.main->contacts->N18->trigger();
+        test::chooseAction(w.main->pmContacts, "N18");
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(w.db.scalar(QStringLiteral("SELECT osubject_name FROM osubjects WHERE osubject_id=%1").arg(a)),
                  QStringLiteral("Чужой"));
@@ -569,7 +569,7 @@ private Q_SLOTS:
         click(w, childNamed(top, QStringLiteral("Чужой")));
         QVERIFY2(other.exec(QStringLiteral("DELETE FROM osubjects WHERE osubject_id=%1").arg(a)), qPrintable(other.error()));
         p.inputs = {QStringLiteral("Новый")};
-        w.main->contacts->N18->trigger();
+        test::chooseAction(w.main->pmContacts, "N18");
         QCOMPARE(p.messages, QStringList{elsewhere(QStringLiteral("Чужой"))});
         QCOMPARE(w.db.scalar(QStringLiteral("SELECT COUNT(*) FROM osubjects WHERE osubject_name='Новый'")), QStringLiteral("0"));
         QCOMPARE(childTexts(top), (QStringList{"Добавить подраздел", "B"}));
