@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
@@ -268,7 +267,8 @@ void TfrmMain::buildPopupMenus()
     pmGroups->setObjectName(QStringLiteral("pmGroups"));
 }
 
-// The browser below the pages: its tabs, tool bar, view and progress.
+// The browser below the pages: its tabs, tool bar and view (the browser pane
+// adds its panels and the load's progress).
 void TfrmMain::buildBrowserPanel()
 {
     pnlBrowser = new QWidget(splRight);
@@ -288,10 +288,6 @@ void TfrmMain::buildBrowserPanel()
     Web = new controls::BrowserView(pnlBrowser);
     Web->setObjectName(QStringLiteral("Web"));
     browserLayout->addWidget(Web, 1);
-    WebProgress = new QProgressBar(pnlBrowser);
-    WebProgress->setObjectName(QStringLiteral("WebProgress"));
-    WebProgress->hide();
-    browserLayout->addWidget(WebProgress);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

@@ -7,17 +7,16 @@
 #include "app/tfrmmain.h"
 #include "app/tfrmstart.h"
 #include "controls/browserview.h"
-#include "controls/tframelessie.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "projects/projectsql.h"
 #include "users/tfrmlogin.h"
+#include "workbench/browserpane.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QWebEngineView>
 
 namespace qv::app {
@@ -63,10 +62,8 @@ void TfrmMain::FormCreate()
 
     // 19-20.
     m_ctx.SavedBrowserHeight = -1;
-    if (!AdStrip) {
-        AdStrip = new controls::TFramelessIE(pnlAdTop);
-        pnlAdTop->layout()->addWidget(AdStrip);
-    }
+    if (browser)
+        browser->attachAdStrip(pnlAdTop);
 
     // 21: a pending migration.
     RunPendingTasks(m_ctx.AppDir);

@@ -13,7 +13,6 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QSplitter;
 class QTabBar;
 class QTabWidget;
@@ -100,7 +99,6 @@ struct MainView {
 
     // Advertisement strip.
     QWidget *pnlAdTop = nullptr;
-    QWebEngineView *AdStrip = nullptr;
 
     // Navigator and help pane.
     QTreeWidget *trvFilters = nullptr;
@@ -139,7 +137,6 @@ struct MainView {
     QToolBar *tbWeb = nullptr;
     QTabBar *tcWeb = nullptr;
     QWebEngineView *Web = nullptr;
-    QProgressBar *WebProgress = nullptr;
     QToolButton *tbFeel = nullptr;
     QToolButton *tbnStatus1 = nullptr;
     QToolButton *tbnStatus2 = nullptr;

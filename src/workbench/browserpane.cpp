@@ -52,8 +52,15 @@ const char *const kNoResource = "Не выбран ресурс: выберит�
 BrowserPane::BrowserPane(mainview::MainView &main, core::AppContext &ctx) : QObject(main.frmMain), m_main(main), m_ctx(ctx)
 {
     buildToolBar();
-    search = new RegistrationSearch(main, ctx, *this);
-    metrics = new SiteMetrics(main, ctx, *this);
+    buildCheckPanels();
+    m_search = new RegistrationSearch(main, ctx, *this, tbCheckReg);
+    m_metrics = new SiteMetrics(main, ctx, *this, edtURLAudit);
+    // The load's progress, under the browser.
+    WebProgress = new QProgressBar(main.pnlBrowser);
+    WebProgress->setObjectName(QStringLiteral("WebProgress"));
+    WebProgress->hide();
+    if (QLayout *layout = main.pnlBrowser->layout())
+        layout->addWidget(WebProgress);
     m_filler = new FormFiller(ctx, main.Web, main.pmFill, nullptr, this);
     m_filler->activePressRelease = [this] { return activePressRelease(); };
     connect(main.pmFill, &QMenu::triggered, m_filler, &FormFiller::FillMenuItemClick);
@@ -93,6 +100,15 @@ void BrowserPane::attachAuth(TfrmAuth *auth)
     m_filler->setAuth(auth);
 }
 
+void BrowserPane::attachAdStrip(QWidget *panel)
+{
+    QV_CHECK(panel && panel->layout(), return);
+    if (AdStrip)
+        return;
+    AdStrip = new controls::TFramelessIE(panel);
+    panel->layout()->addWidget(AdStrip);
+}
+
 void BrowserPane::buildToolBar()
 {
     QToolBar *bar = m_main.tbWeb;
@@ -130,7 +146,10 @@ void BrowserPane::buildToolBar()
     connect(tbFeel, &QToolButton::clicked, this, [this] { m_filler->tbFeelClick(); });
     for (QToolButton *b : {tbnStatus1, tbnStatus2, tbnStatus3, tbnStatus0})
         connect(b, &QToolButton::clicked, this, [this, b] { tbnStatusClick(b); });
+}
 
+void BrowserPane::buildCheckPanels()
+{
     // The search buttons and the analysis panel sit above the browser.
     auto *layout = qobject_cast<QVBoxLayout *>(m_main.pnlBrowser->layout());
     tbCheckReg = new QToolBar(m_main.pnlBrowser);
@@ -182,8 +201,8 @@ void BrowserPane::lvLinksClick()
     }
     ++m_ctx.LinkClickCounter;
     const int n = m_ctx.LinkClickCounter;
-    if ((n == 1 || n % 3 == 0) && m_main.AdStrip)
-        m_main.AdStrip->setUrl(m_ctx.makerUrl(QStringLiteral("/pad/frmMain.php?counter=") + QString::number(n)));
+    if ((n == 1 || n % 3 == 0) && AdStrip)
+        AdStrip->setUrl(m_ctx.makerUrl(QStringLiteral("/pad/frmMain.php?counter=") + QString::number(n)));
     if (!core::isResourceKind(m_ctx.CurrentKind()))
         return;
     m_ctx.setSelectedResource(static_cast<int>(db::ParseInt(list->subItem(row, SubId)).value_or(0)), list->subItem(row, SubName));
@@ -326,7 +345,7 @@ bool BrowserPane::openAddress(const QString &address)
 
 void BrowserPane::WebProgressChange(int progress, int progressMax)
 {
-    QProgressBar *bar = m_main.WebProgress;
+    QProgressBar *bar = WebProgress;
     bar->setVisible(bar->maximum() != bar->value());
     bar->setMaximum(progressMax);
     bar->setValue(progress);

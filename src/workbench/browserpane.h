@@ -6,9 +6,11 @@
 #include <optional>
 
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class QWebEngineView;
 class QWidget;
 
 namespace qv::core {
@@ -31,47 +33,22 @@ public:
     BrowserPane(mainview::MainView &main, core::AppContext &ctx);
     ~BrowserPane() override;
 
-    // Browser tool bar.
-    QToolButton *ToolButton9;  // "<<"
-    QToolButton *ToolButton16; // "Обновить"
-    QToolButton *ToolButton13; // ">>"
-    QToolButton *tbnAuth;
-    QToolButton *tbFeel;
-    QToolButton *tbnStatus1;
-    QToolButton *tbnStatus2;
-    QToolButton *tbnStatus3;
-    QToolButton *tbnStatus0;
-    // Search-engine buttons and the analysis panel, shown by their tabs.
-    QToolBar *tbCheckReg;
-    QWidget *pnlAudit;
-    QLineEdit *edtURLAudit;
-    QPushButton *btnURLAudit;
-
     FormFiller *filler() const { return m_filler; }
-    // The search-check tab's engines and the analysis tab's metrics.
-    RegistrationSearch *search = nullptr;
-    SiteMetrics *metrics = nullptr;
+    // The analysis tab's metrics.
+    SiteMetrics *metrics() const { return m_metrics; }
     void attachAuth(TfrmAuth *auth);
+    // Builds the advertisement strip in the main window's panel for it (once,
+    // at the end of the start-up); the list's clicks load it from then on.
+    void attachAdStrip(QWidget *panel);
 
-    // The list's current row changed, or was clicked again: it becomes the
-    // selected resource (no row: no resource is selected) and the pane shows
-    // its page.
-    void lvLinksClick();
     // Makes the resource `id` the selected one without opening its page: its
     // row becomes the list's current row when the list holds it (`refill`:
     // after filling the list again from the node it shows), else no row is
     // current. The caption, the analysis address and the status buttons follow.
     void selectResource(int id, const QString &name, bool refill);
-    // The page of the current tab for the selected resource.
-    void tcWebChange();
     // Opens an address from the base in the browser: a web or program page,
     // else a message and nothing opened (false). An empty address clears it.
     bool openAddress(const QString &address);
-    void WebProgressChange(int progress, int progressMax);
-    void WebDocumentComplete();
-    void tbnStatusClick(QToolButton *clicked);
-    // Records the status the buttons show; the list follows once it is stored.
-    void SetRegistrationStatus();
 
     // The active press release of the forums view, for the current project.
     // A read that fails has been reported and sets `failed`.
@@ -85,6 +62,18 @@ Q_SIGNALS:
 
 private:
     void buildToolBar();
+    void buildCheckPanels();
+    // The list's current row changed, or was clicked again: it becomes the
+    // selected resource (no row: no resource is selected) and the pane shows
+    // its page.
+    void lvLinksClick();
+    // The page of the current tab for the selected resource.
+    void tcWebChange();
+    void WebProgressChange(int progress, int progressMax);
+    void WebDocumentComplete();
+    void tbnStatusClick(QToolButton *clicked);
+    // Records the status the buttons show; the list follows once it is stored.
+    void SetRegistrationStatus();
     // What the selection shows for the selected resource: the edit page's
     // caption, the status buttons after `status` (a list text), the address
     // of the analysis.
@@ -101,7 +90,31 @@ private:
     mainview::MainView &m_main;
     core::AppContext &m_ctx;
     FormFiller *m_filler = nullptr;
+    // The search-check tab's engines and the analysis tab's metrics.
+    RegistrationSearch *m_search = nullptr;
+    SiteMetrics *m_metrics = nullptr;
     TfrmAuth *m_auth = nullptr;
+
+    // Browser tool bar.
+    QToolButton *ToolButton9 = nullptr;  // "<<"
+    QToolButton *ToolButton16 = nullptr; // "Обновить"
+    QToolButton *ToolButton13 = nullptr; // ">>"
+    QToolButton *tbnAuth = nullptr;
+    QToolButton *tbFeel = nullptr;
+    QToolButton *tbnStatus1 = nullptr;
+    QToolButton *tbnStatus2 = nullptr;
+    QToolButton *tbnStatus3 = nullptr;
+    QToolButton *tbnStatus0 = nullptr;
+    // Search-engine buttons and the analysis panel, shown by their tabs.
+    QToolBar *tbCheckReg = nullptr;
+    QWidget *pnlAudit = nullptr;
+    QLineEdit *edtURLAudit = nullptr;
+    QPushButton *btnURLAudit = nullptr;
+    // The page's load progress under the browser.
+    QProgressBar *WebProgress = nullptr;
+    // The advertisement strip above the window's parts (none before the
+    // start-up has built it).
+    QWebEngineView *AdStrip = nullptr;
 };
 
 } // namespace qv::workbench

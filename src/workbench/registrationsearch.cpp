@@ -29,10 +29,9 @@ QToolButton *engineButton(QToolBar *bar, const char *name, const QString &captio
 }
 } // namespace
 
-RegistrationSearch::RegistrationSearch(mainview::MainView &main, core::AppContext &ctx, BrowserPane &pane)
+RegistrationSearch::RegistrationSearch(mainview::MainView &main, core::AppContext &ctx, BrowserPane &pane, QToolBar *bar)
     : QObject(&pane), m_main(main), m_ctx(ctx), m_pane(pane)
 {
-    QToolBar *bar = pane.tbCheckReg;
     auto *caption = new QLabel(QStringLiteral("Проверить регистрацию используя >>"), bar);
     QFont bold = caption->font();
     bold.setBold(true);

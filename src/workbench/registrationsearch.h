@@ -4,6 +4,7 @@
 // and in the forums view the thread of a posted press release is kept.
 #include <QObject>
 
+class QToolBar;
 class QToolButton;
 
 namespace qv::core {
@@ -20,16 +21,10 @@ class BrowserPane;
 class RegistrationSearch : public QObject {
     Q_OBJECT
 public:
-    RegistrationSearch(mainview::MainView &main, core::AppContext &ctx, BrowserPane &pane);
+    // The engine buttons go on `bar`, the pane's search-check tool bar.
+    RegistrationSearch(mainview::MainView &main, core::AppContext &ctx, BrowserPane &pane, QToolBar *bar);
 
-    // Engine buttons on the search-check tool bar; Yandex is down at start
-    // and at most one is down.
-    QToolButton *tbYandex;
-    QToolButton *tbRambler;
-    QToolButton *tbGoogle;
-    // "Сохр. адрес обсуждения объявления", shown in the forums view only.
-    QToolButton *SpeedButton3;
-
+private:
     // The search of the button that is down, in the browser; the empty
     // address when none is. Nothing without an active material of the kind.
     void SearchRegistration();
@@ -43,13 +38,20 @@ public:
     // on the selected forum.
     void SpeedButton3Click();
 
-private:
     void releaseAllBut(QToolButton *kept);
     bool projectHasActiveMaterial() const;
 
     mainview::MainView &m_main;
     core::AppContext &m_ctx;
     BrowserPane &m_pane;
+
+    // Engine buttons on the search-check tool bar; Yandex is down at start
+    // and at most one is down.
+    QToolButton *tbYandex;
+    QToolButton *tbRambler;
+    QToolButton *tbGoogle;
+    // "Сохр. адрес обсуждения объявления", shown in the forums view only.
+    QToolButton *SpeedButton3;
 };
 
 } // namespace qv::workbench

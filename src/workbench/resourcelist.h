@@ -43,10 +43,8 @@ public:
     // The node the list shows, when it is one of the kind in CurrentKind.
     std::optional<ListSource> shownSource() const;
 
-    // The column-click handler: moves the "*" marker, sorts the column the
-    // way it sorts and remembers it in LastSortColumn.
-    void lvLinksColumnClick(int column);
-    // Sorts again on LastSortColumn (what the navigator does after a fill).
+    // Sorts again on LastSortColumn (what the navigator does after a fill),
+    // as a click on that column's caption does.
     void resort();
 
     // Items and their sub-items (0 status, 1 name, 2 title, 3 note, 4 PR,
@@ -83,6 +81,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The column-click handler: moves the "*" marker, sorts the column the
+    // way it sorts and remembers it in LastSortColumn.
+    void lvLinksColumnClick(int column);
     void clearRows();
     // Page Up or Page Down with no current row: turns the page from the first
     // row in sight as from a current row.

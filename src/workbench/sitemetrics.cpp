@@ -25,17 +25,17 @@ struct WaitCursor {
 };
 } // namespace
 
-SiteMetrics::SiteMetrics(mainview::MainView &main, core::AppContext &ctx, BrowserPane &pane)
-    : QObject(&pane), m_main(main), m_ctx(ctx), m_pane(pane), m_http(new core::HttpClient(this))
+SiteMetrics::SiteMetrics(mainview::MainView &main, core::AppContext &ctx, BrowserPane &pane, QLineEdit *address)
+    : QObject(&pane), m_main(main), m_ctx(ctx), edtURLAudit(address), m_http(new core::HttpClient(this))
 {
     connect(&pane, &BrowserPane::siteAnalysisWanted, this, &SiteMetrics::btnURLAuditClick);
-    pane.edtURLAudit->installEventFilter(this);
+    edtURLAudit->installEventFilter(this);
 }
 
 bool SiteMetrics::eventFilter(QObject *watched, QEvent *event)
 {
     // edtURLAuditKeyDown: Enter runs the analysis.
-    if (watched == m_pane.edtURLAudit && event->type() == QEvent::KeyPress) {
+    if (watched == edtURLAudit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             btnURLAuditClick();
@@ -76,7 +76,7 @@ void SiteMetrics::btnURLAuditClick()
     if (m_running) {
         // Another site while one is analysed: the answers for the first one
         // are not waited for; the loop below starts over with the field.
-        if (MetricDomain(m_pane.edtURLAudit->text()) != m_domain) {
+        if (MetricDomain(edtURLAudit->text()) != m_domain) {
             m_restart = true;
             m_http->abort();
         }
@@ -88,7 +88,7 @@ void SiteMetrics::btnURLAuditClick()
         m_restart = false;
         m_main.Web->stop();
         m_main.Web->setUrl(QUrl::fromLocalFile(m_ctx.AppDir + QStringLiteral("wait.htm")));
-        typed = m_pane.edtURLAudit->text();
+        typed = edtURLAudit->text();
         domain = MetricDomain(typed);
         if (domain.isEmpty())
             return;
@@ -106,7 +106,7 @@ void SiteMetrics::btnURLAuditClick()
         m_running = false;
     } while (m_restart);
     // The user went elsewhere meanwhile: the browser keeps the user's page.
-    if (m_main.tcWeb->currentIndex() != kAnalysisTab || m_pane.edtURLAudit->text() != typed)
+    if (m_main.tcWeb->currentIndex() != kAnalysisTab || edtURLAudit->text() != typed)
         return;
     m_main.Web->setUrl(m_ctx.makerUrl(QStringLiteral("/url_info.php?PR1=") + QueryValue(pr1) + QStringLiteral("&PR2=")
                                       + QueryValue(pr2) + QStringLiteral("&TIC=") + QueryValue(tic) + QStringLiteral("&url=")

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QLineEdit;
+
 namespace qv::core {
 class AppContext;
 class HttpClient;
@@ -20,8 +22,16 @@ class BrowserPane;
 class SiteMetrics : public QObject {
     Q_OBJECT
 public:
-    SiteMetrics(mainview::MainView &main, core::AppContext &ctx, BrowserPane &pane);
+    // `address` is the analysis tab's address field.
+    SiteMetrics(mainview::MainView &main, core::AppContext &ctx, BrowserPane &pane, QLineEdit *address);
 
+    bool running() const { return m_running; }
+    core::HttpClient *client() const { return m_http; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // "Анализировать ": the analysis of the address field's text. Asked
     // again while one runs: for the same site nothing more happens; for
     // another (another resource selected), the analysis in progress is
@@ -32,16 +42,9 @@ public:
     // The PageRank of a page address, "?" when a request fails.
     QString QueryPageRank(const QString &pageAddress);
 
-    bool running() const { return m_running; }
-    core::HttpClient *client() const { return m_http; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     mainview::MainView &m_main;
     core::AppContext &m_ctx;
-    BrowserPane &m_pane;
+    QLineEdit *edtURLAudit;
     core::HttpClient *m_http;
     bool m_running = false;
     // The site being analysed, and whether another one has been asked for.

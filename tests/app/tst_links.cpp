@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QPointer>
@@ -101,7 +102,10 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         p.dialogs = {[](QDialog *) { return 1; }};
-        m_program.mainWindow->lbAdLinkClick();
+        // A click on the label's text, which is its link.
+        auto *label = qv::test::named<QLabel>(m_program.mainWindow.get(), "lbAdLink");
+        QTest::mouseClick(label, Qt::LeftButton, {},
+                          QPoint(qMin(label->width(), label->sizeHint().width()) / 2, label->height() / 2));
         QCOMPARE(p.dialogsShown, QStringList{QStringLiteral("frmHelp")});
     }
 

@@ -218,8 +218,9 @@ private Q_SLOTS:
         QCOMPARE(QString::number(w.projectIds[2]),
                  db.scalar(QStringLiteral("SELECT project_id FROM projects WHERE project_name='two'")));
         QCOMPARE(program.ctx.CurrentProjectId(), 0);
-        QVERIFY(w.AdStrip);
-        QCOMPARE(w.AdStrip->url(), QUrl());
+        const auto *strip = w.findChild<QWebEngineView *>(QStringLiteral("AdStrip"));
+        QVERIFY(strip);
+        QCOMPARE(strip->url(), QUrl());
         QCOMPARE(w.pluginActions.size(), 1);
         QCOMPARE(w.pluginActions[0]->data().toString(), QStringLiteral("Одна утилита"));
         // A plug-in whose program cannot be started (a Windows program here) says so.

@@ -88,13 +88,9 @@ struct RecordPage {
     // The record chosen in its rubric's list, then the edit page's tab.
     bool open()
     {
-        workbench::ResourceList &list = *w.main->resources;
-        list.fill({workbench::ListSource::Rubric, 7, {}});
-        for (int r = 0; r < list.count(); ++r) {
-            if (list.subItem(r, workbench::SubName) == QLatin1String("a.example"))
-                list.selectRow(r);
-        }
-        w.main->browser->lvLinksClick();
+        w.main->resources->fill({workbench::ListSource::Rubric, 7, {}});
+        if (!test::clickResource(w, QStringLiteral("a.example")))
+            return false;
         w.main->pcMain->setCurrentIndex(1);
         editor().pcMainChange();
         return w.main->pcMain->currentIndex() == 1 && editor().edtCatalogTitle->text() == QLatin1String("Old title");

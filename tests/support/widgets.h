@@ -140,10 +140,11 @@ inline bool chooseInDropDown(QComboBox *list, int index)
     return true;
 }
 
-// A left click on the caption of tab `index` of the named tab widget.
+// A left click on the caption of tab `index` of the named tab widget or tab bar.
 inline void clickTab(const QObject *root, const char *name, int index)
 {
-    QTabBar *bar = named<QTabWidget>(root, name)->tabBar();
+    const auto *pages = root ? root->findChild<QTabWidget *>(QLatin1String(name)) : nullptr;
+    QTabBar *bar = pages ? pages->tabBar() : named<QTabBar>(root, name);
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 

@@ -3,10 +3,8 @@
 // and the status buttons record the outcome.
 #include "app/program.h"
 #include "controls/browserview.h"
-#include "controls/tframelessie.h"
 #include "core/urlsafety.h"
 #include "db/query.h"
-#include "projects/projectchoice.h"
 #include "support/pagejs.h"
 #include "support/scriptedprompt.h"
 #include "support/widgets.h"
@@ -66,18 +64,28 @@ private:
             f.write(kForm);
         return QUrl::fromLocalFile(path).toString();
     }
+    // The main window's widget named `name`.
+    template <class T = QWidget>
+    T *named(const char *name)
+    {
+        return test::named<T>(m_wb->main.get(), name);
+    }
+    QToolButton *button(const char *name) { return named<QToolButton>(name); }
+    void clickButton(const char *name) { test::clickButton(m_wb->main.get(), name); }
+    QWebEngineView *adStrip() { return named<QWebEngineView>("AdStrip"); }
+    QString analysedAddress() { return named<QLineEdit>("edtURLAudit")->text(); }
+
     QString value(const char *id)
     {
         return qv::test::evaluateJs(m_wb->main->Web, QStringLiteral("document.getElementById('%1').value").arg(QLatin1String(id)))
             .toString();
     }
-    // Selects the list's first row the way a click does and waits for its page.
+    // Clicks the list's first row and waits for its page.
     void clickFirstRow()
     {
         bool done = false;
         auto c = connect(m_wb->main->Web, &QWebEngineView::loadFinished, this, [&](bool ok) { done = done || ok; });
-        m_list->selectRow(0);
-        m_pane->lvLinksClick();
+        QVERIFY(test::clickResource(*m_wb, m_list->subItem(0, SubName)));
         QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
         disconnect(c);
     }
@@ -109,8 +117,8 @@ private:
         QCOMPARE(m_wb->main->lvLinks->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(m_wb->main->lvLinks->selectionModel()->selectedRows().first().row(), m_list->selectedRow());
         QCOMPARE(m_wb->main->pcMain->tabText(1), QStringLiteral("Редактировать \"") + name + QLatin1Char('"'));
-        QCOMPARE(m_pane->edtURLAudit->text(), QStringLiteral("http://") + name);
-        for (QToolButton *b : {m_pane->tbnStatus1, m_pane->tbnStatus2, m_pane->tbnStatus3})
+        QCOMPARE(analysedAddress(), QStringLiteral("http://") + name);
+        for (QToolButton *b : {button("tbnStatus1"), button("tbnStatus2"), button("tbnStatus3")})
             QCOMPARE(b->isChecked(), b == pressed);
         QVERIFY2(m_wb->main->Web->url().toString().endsWith(page), qPrintable(m_wb->main->Web->url().toString()));
     }
@@ -171,8 +179,8 @@ private Q_SLOTS:
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO fsubjects2forums (s2f_forum_id, s2f_subject_id) "
                                         "SELECT forum_id, 1 FROM forums WHERE forum_name='forum.example'")));
         m_wb->ctx.setCurrentUserId(0);
-        m_wb->main->projects->cbProjectsChange();
-        m_wb->main->AdStrip = new controls::TFramelessIE(m_wb->main->pnlAdTop);
+        QVERIFY(test::chooseProject(*m_wb));
+        m_pane->attachAdStrip(named("pnlAdTop"));
         m_pane->attachAuth(new TfrmAuth(m_wb->ctx, m_wb->main.get()));
     }
     void cleanup() { m_wb.reset(); }
@@ -186,17 +194,17 @@ private Q_SLOTS:
         clickFirstRow();
         QCOMPARE(m_wb->ctx.SelectedResourceName(), QStringLiteral("cat.example"));
         QVERIFY(m_wb->main->Web->url().toString().endsWith(QStringLiteral("add.html")));
-        QCOMPARE(m_pane->edtURLAudit->text(), QStringLiteral("http://cat.example"));
+        QCOMPARE(analysedAddress(), QStringLiteral("http://cat.example"));
         // Filled on load with the turn's first description.
         QTRY_COMPARE(value("title"), QStringLiteral("Заголовок B"));
         QCOMPARE(value("pwd"), QStringLiteral("secret"));
         // The strip loads on the first click, not on the second, then on the third.
-        QCOMPARE(m_wb->main->AdStrip->url().query(), QStringLiteral("counter=1"));
-        m_pane->lvLinksClick();
+        QCOMPARE(adStrip()->url().query(), QStringLiteral("counter=1"));
+        QVERIFY(test::clickResource(*m_wb, QStringLiteral("cat.example")));
         QCOMPARE(m_wb->ctx.LinkClickCounter, 2);
-        QCOMPARE(m_wb->main->AdStrip->url().query(), QStringLiteral("counter=1"));
-        m_pane->lvLinksClick();
-        QCOMPARE(m_wb->main->AdStrip->url().query(), QStringLiteral("counter=3"));
+        QCOMPARE(adStrip()->url().query(), QStringLiteral("counter=1"));
+        QVERIFY(test::clickResource(*m_wb, QStringLiteral("cat.example")));
+        QCOMPARE(adStrip()->url().query(), QStringLiteral("counter=3"));
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -210,14 +218,14 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(20000));
         QVERIFY(m_wb->main->Web->url().toString().endsWith(QStringLiteral("site.html")));
         // The analysis tab only shows its panel when the address field is empty.
-        m_pane->edtURLAudit->clear();
+        test::typeText(m_wb->main.get(), "edtURLAudit", QString());
         m_wb->main->tcWeb->setCurrentIndex(3);
-        QVERIFY(!m_pane->pnlAudit->isHidden());
+        QVERIFY(!named("pnlAudit")->isHidden());
         QVERIFY(m_wb->main->tbWeb->isHidden());
         // The search tab shows the engine buttons.
         m_wb->main->tcWeb->setCurrentIndex(2);
-        QVERIFY(!m_pane->tbCheckReg->isHidden());
-        QVERIFY(m_pane->pnlAudit->isHidden());
+        QVERIFY(!named<QToolBar>("tbCheckReg")->isHidden());
+        QVERIFY(named("pnlAudit")->isHidden());
     }
 
     // The tab bar runs its handler when the current tab changes, however
@@ -283,7 +291,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         m_wb->main->show();
-        QVERIFY(!m_wb->main->pnlAdTop->isVisible());
+        QVERIFY(!named("pnlAdTop")->isVisible());
         m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         m_wb->main->Web->setUrl(QUrl(m_wb->makerStart()));
@@ -295,19 +303,19 @@ private Q_SLOTS:
         QCOMPARE(m_wb->main->Web->url().toString(), m_wb->makerStart());
         clickFirstRow();
         QTest::qWait(300);
-        QVERIFY(!m_wb->main->pnlAdTop->isVisible());
+        QVERIFY(!named("pnlAdTop")->isVisible());
 
         const QString strip = m_wb->dir.filePath(QStringLiteral("strip.html"));
         QFile f(strip);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<html><body><a id=a href='site.html' target='_blank'>site</a></body></html>");
         f.close();
-        QSignalSpy loaded(m_wb->main->AdStrip, &QWebEngineView::loadFinished);
-        m_wb->main->AdStrip->setUrl(QUrl::fromLocalFile(strip));
+        QSignalSpy loaded(adStrip(), &QWebEngineView::loadFinished);
+        adStrip()->setUrl(QUrl::fromLocalFile(strip));
         QVERIFY(loaded.wait(20000));
-        QTRY_VERIFY(m_wb->main->pnlAdTop->isVisible());
+        QTRY_VERIFY(named("pnlAdTop")->isVisible());
         const int windows = QApplication::topLevelWidgets().size();
-        qv::test::evaluateJs(m_wb->main->AdStrip, QStringLiteral("document.getElementById('a').click(); 1"));
+        qv::test::evaluateJs(adStrip(), QStringLiteral("document.getElementById('a').click(); 1"));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelWidgets().size(), windows + 1, 20000);
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *v = qobject_cast<QWebEngineView *>(w)) {
@@ -374,7 +382,8 @@ private Q_SLOTS:
                                 "fauth_forum_id=%2")
                      .arg(p)
                      .arg(forumId()));
-        m_wb->main->projects->cbProjectsChange();
+        if (!test::chooseProject(*m_wb))
+            QTest::qFail("the project is not chosen again", __FILE__, __LINE__);
         m_wb->main->cbFMaterials->setCurrentIndex(m_wb->main->cbFMaterials->findData(active == 1 ? r1 : r2));
         return {r1, r2};
     }
@@ -391,7 +400,7 @@ private Q_SLOTS:
         QCOMPARE(value("title"), QString());
         // "Заполнить" fills it with the active press release.
         QSignalSpy filled(m_pane->filler(), &FormFiller::fillFinished);
-        m_pane->tbFeel->click();
+        clickButton("tbFeel");
         QVERIFY(filled.wait(20000));
         QCOMPARE(value("title"), QStringLiteral("Релиз R1"));
         QVERIFY(p.messages.isEmpty());
@@ -413,13 +422,13 @@ private Q_SLOTS:
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         QCOMPARE(m_list->subItem(0, SubStatus), QStringLiteral("Отказано (2026-01-02 03:04:05)"));
         clickFirstRow();
-        QVERIFY(m_pane->tbnStatus3->isChecked());
+        QVERIFY(button("tbnStatus3")->isChecked());
         QSignalSpy filled(m_pane->filler(), &FormFiller::fillFinished);
-        m_pane->tbFeel->click();
+        clickButton("tbFeel");
         QVERIFY(filled.wait(20000));
         QCOMPARE(value("title"), QStringLiteral("Релиз R2"));
         // The status goes to the same release.
-        m_pane->tbnStatus2->click();
+        clickButton("tbnStatus2");
         QCOMPARE(m_wb->db.rows(QStringLiteral("SELECT frl_material_id, frl_status FROM freglog")),
                  QStringList{QStringLiteral("%1|2").arg(r2)});
         QVERIFY(p.messages.isEmpty());
@@ -445,7 +454,9 @@ private Q_SLOTS:
         QVERIFY(p.messages.isEmpty());
         // The other release has no thread on this forum: the message says so.
         m_wb->main->cbFMaterials->setCurrentIndex(m_wb->main->cbFMaterials->findData(r1));
-        m_pane->tcWebChange();
+        // Away to the site's tab and back.
+        test::clickTab(m_wb->main.get(), "tcWeb", 0);
+        test::clickTab(m_wb->main.get(), "tcWeb", 3);
         QCOMPARE(p.messages, QStringList{QStringLiteral("Для данного форума и пресс-релиза URL на обсуждение не установлен")});
     }
 
@@ -457,10 +468,10 @@ private Q_SLOTS:
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         clickFirstRow();
         QCOMPARE(m_wb->main->cbFMaterials->count(), 0);
-        m_pane->tbnStatus2->click();
+        clickButton("tbnStatus2");
         QCOMPARE(p.messages,
                  QStringList{QStringLiteral("Статус не сохранен: в проекте не выбран активный пресс-релиз для форумов.")});
-        QVERIFY(!m_pane->tbnStatus2->isChecked());
+        QVERIFY(!button("tbnStatus2")->isChecked());
         QCOMPARE(m_list->subItem(0, SubStatus), QString());
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM freglog")), QStringLiteral("0"));
     }
@@ -476,11 +487,11 @@ private Q_SLOTS:
         clickFirstRow();
         p.messages.clear();
         QVERIFY(m_wb->db.exec(QStringLiteral("RENAME TABLE fmaterials TO fmaterials_away")));
-        m_pane->tbnStatus2->click();
+        clickButton("tbnStatus2");
         QVERIFY(m_wb->db.exec(QStringLiteral("RENAME TABLE fmaterials_away TO fmaterials")));
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].contains(QStringLiteral("FROM fmaterials")), qPrintable(p.messages[0]));
-        QVERIFY(!m_pane->tbnStatus2->isChecked());
+        QVERIFY(!button("tbnStatus2")->isChecked());
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM freglog")), QStringLiteral("0"));
     }
 
@@ -496,7 +507,7 @@ private Q_SLOTS:
         QTableView *lv = m_wb->main->lvLinks;
         lv->setFocus();
         QTest::keyClick(lv, Qt::Key_Down);
-        CHECK_SELECTED(QStringLiteral("b.example"), m_pane->tbnStatus2, QStringLiteral("b.example.html"));
+        CHECK_SELECTED(QStringLiteral("b.example"), button("tbnStatus2"), QStringLiteral("b.example.html"));
         QTest::keyClick(lv, Qt::Key_End);
         CHECK_SELECTED(QStringLiteral("c.example"), nullptr, QStringLiteral("c.example.html"));
         QTest::keyClick(lv, Qt::Key_Home);
@@ -504,12 +515,12 @@ private Q_SLOTS:
         QTest::keyClick(lv, Qt::Key_PageDown);
         CHECK_SELECTED(QStringLiteral("c.example"), nullptr, QStringLiteral("c.example.html"));
         rightClick(1);
-        CHECK_SELECTED(QStringLiteral("b.example"), m_pane->tbnStatus2, QStringLiteral("b.example.html"));
+        CHECK_SELECTED(QStringLiteral("b.example"), button("tbnStatus2"), QStringLiteral("b.example.html"));
         // Ctrl with a click unselects the row: nothing is selected then.
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::ControlModifier, lv->visualRect(lv->model()->index(1, 2)).center());
         QCOMPARE(m_list->selectedRow(), -1);
         QCOMPARE(m_wb->ctx.SelectedResourceId(), 0);
-        QVERIFY(!m_pane->tbnStatus2->isChecked());
+        QVERIFY(!button("tbnStatus2")->isChecked());
         QTest::keyClick(lv, Qt::Key_Down);
         QCOMPARE(m_wb->ctx.SelectedResourceId(), catalogId(m_list->selectedSubItem(SubName)));
         // A refill: no row is current, and nothing stays selected.
@@ -520,7 +531,7 @@ private Q_SLOTS:
         QCOMPARE(m_wb->ctx.SelectedResourceId(), 0);
         QCOMPARE(m_wb->ctx.SelectedResourceName(), QString());
         QCOMPARE(m_wb->main->pcMain->tabText(1), QStringLiteral("Редактировать..."));
-        QCOMPARE(m_pane->edtURLAudit->text(), QString());
+        QCOMPARE(analysedAddress(), QString());
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -536,7 +547,7 @@ private Q_SLOTS:
         m_wb->main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_wb->main.get()));
         QVERIFY(test::clickResource(*m_wb, QStringLiteral("b.example")));
-        CHECK_SELECTED(QStringLiteral("b.example"), m_pane->tbnStatus2, QStringLiteral("b.example.html"));
+        CHECK_SELECTED(QStringLiteral("b.example"), button("tbnStatus2"), QStringLiteral("b.example.html"));
         QTRY_VERIFY(lv->hasFocus());
         const int row = m_list->selectedRow();
         const int sideways = lv->horizontalScrollBar()->value();
@@ -555,7 +566,7 @@ private Q_SLOTS:
         QCOMPARE(m_list->selectedRow(), row);
         QCOMPARE(lv->horizontalScrollBar()->value(), sideways);
         QCOMPARE(m_wb->ctx.LinkClickCounter, clicks);
-        CHECK_SELECTED(QStringLiteral("b.example"), m_pane->tbnStatus2, QStringLiteral("b.example.html"));
+        CHECK_SELECTED(QStringLiteral("b.example"), button("tbnStatus2"), QStringLiteral("b.example.html"));
 
         QVERIFY(
             QFile::copy(QStringLiteral(QV_SOURCE_DIR "/data/catalogs.shbl"), m_wb->ctx.AppDir + QStringLiteral("catalogs.shbl")));
@@ -670,14 +681,14 @@ private Q_SLOTS:
         QVERIFY(test::showMain(*m_wb));
         QVERIFY(test::clickResource(*m_wb, QStringLiteral("cat.example")));
         QTest::keyClick(m_wb->main->lvLinks, Qt::Key_Down);
-        QTest::mouseClick(m_pane->tbnStatus2, Qt::LeftButton);
+        clickButton("tbnStatus2");
         const QString stored = m_wb->db.scalar(QStringLiteral("SELECT crl_datetime FROM creglog"));
         QCOMPARE(m_wb->db.rows(QStringLiteral("SELECT crl_catalog_id, crl_status FROM creglog")),
                  QStringList{QStringLiteral("%1|2").arg(twice)});
         QCOMPARE(m_list->subItem(0, SubStatus), QString());
         for (int row : {1, 2})
             QCOMPARE(m_list->subItem(row, SubStatus), QStringLiteral("Добавлен (") + stored + QLatin1Char(')'));
-        QVERIFY(m_pane->tbnStatus2->isChecked());
+        QVERIFY(button("tbnStatus2")->isChecked());
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -691,13 +702,13 @@ private Q_SLOTS:
         QCOMPARE(m_wb->ctx.LinkClickCounter, 1);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         const QString noResource = QStringLiteral("Не выбран ресурс: выберите его в списке ресурсов.");
-        QTest::mouseClick(m_pane->tbnStatus2, Qt::LeftButton);
+        clickButton("tbnStatus2");
         QCOMPARE(p.messages, QStringList{noResource});
-        QVERIFY(!m_pane->tbnStatus2->isChecked());
-        QTest::mouseClick(m_pane->tbnStatus0, Qt::LeftButton);
+        QVERIFY(!button("tbnStatus2")->isChecked());
+        clickButton("tbnStatus0");
         QCOMPARE(p.messages.size(), 2);
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM creglog")), QStringLiteral("1"));
-        QTest::mouseClick(m_pane->tbnAuth, Qt::LeftButton);
+        clickButton("tbnAuth");
         QCOMPARE(p.messages, (QStringList{noResource, noResource, noResource}));
         QVERIFY(p.dialogsShown.isEmpty());
         QCOMPARE(m_wb->ctx.LinkClickCounter, 1);
@@ -709,25 +720,25 @@ private Q_SLOTS:
         m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         clickFirstRow();
-        m_pane->tbnStatus2->click();
-        QVERIFY(m_pane->tbnStatus2->isChecked());
+        clickButton("tbnStatus2");
+        QVERIFY(button("tbnStatus2")->isChecked());
         const QString stored = m_wb->db.scalar(QStringLiteral("SELECT crl_datetime FROM creglog"));
         QCOMPARE(m_list->subItem(0, SubStatus), QStringLiteral("Добавлен (") + stored + QLatin1Char(')'));
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT crl_status FROM creglog")), QStringLiteral("2"));
-        m_pane->tbnStatus1->click();
-        QVERIFY(!m_pane->tbnStatus2->isChecked());
+        clickButton("tbnStatus1");
+        QVERIFY(!button("tbnStatus2")->isChecked());
         QVERIFY(m_list->subItem(0, SubStatus).startsWith(QStringLiteral("Проверка (")));
         // The button that is down, clicked again, releases and resets.
-        m_pane->tbnStatus1->click();
+        clickButton("tbnStatus1");
         QCOMPARE(m_list->subItem(0, SubStatus), QString());
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT crl_status FROM creglog")), QStringLiteral("0"));
         QCOMPARE(m_wb->db.scalar(QStringLiteral("SELECT COUNT(*) FROM creglog")), QStringLiteral("1"));
         // A refill shows the stored status and the click presses its button.
-        m_pane->tbnStatus3->click();
+        clickButton("tbnStatus3");
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         clickFirstRow();
-        QVERIFY(m_pane->tbnStatus3->isChecked());
-        QVERIFY(!m_pane->tbnStatus1->isChecked());
+        QVERIFY(button("tbnStatus3")->isChecked());
+        QVERIFY(!button("tbnStatus1")->isChecked());
     }
 };
 

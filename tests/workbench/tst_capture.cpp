@@ -60,13 +60,9 @@ struct Capture {
             "catalog_aurl='http://a.example/add', catalog_need_burl='0', catalog_redirect='0'"));
         const int id = w.db.scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
         w.db.exec(QStringLiteral("INSERT INTO csubjects2catalogs SET s2c_catalog_id=%1, s2c_subject_id=7").arg(id));
-        ResourceList &list = *w.main->resources;
-        list.fill({ListSource::Rubric, 7, {}});
-        for (int r = 0; r < list.count(); ++r) {
-            if (list.subItem(r, SubName) == QLatin1String("a.example"))
-                list.selectRow(r);
-        }
-        w.main->browser->lvLinksClick();
+        w.main->resources->fill({ListSource::Rubric, 7, {}});
+        if (!qv::test::clickResource(w, QStringLiteral("a.example")))
+            return false;
         w.main->pcMain->setCurrentIndex(1);
         editor().pcMainChange();
         if (w.main->pcMain->currentIndex() != 1 || editor().loadedId() != id)
@@ -442,16 +438,16 @@ private Q_SLOTS:
         page.addHeader("Content-Type", "text/html; charset=utf-8");
         page.body = "<html><body><input name='ad' style='width:100%;height:100%'></body></html>";
         server.setReply("/pad/frmMain.php", page);
-        m.AdStrip = new qv::controls::TFramelessIE(m.pnlAdTop);
-        m.pnlAdTop->layout()->addWidget(m.AdStrip);
+        auto *strip = new qv::controls::TFramelessIE(m.pnlAdTop);
+        m.pnlAdTop->layout()->addWidget(strip);
         m.resize(1200, 900);
         m.show();
-        QSignalSpy loaded(m.AdStrip, &QWebEngineView::loadFinished);
-        m.AdStrip->setUrl(QUrl(server.baseUrl() + QStringLiteral("/pad/frmMain.php")));
+        QSignalSpy loaded(strip, &QWebEngineView::loadFinished);
+        strip->setUrl(QUrl(server.baseUrl() + QStringLiteral("/pad/frmMain.php")));
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(m.AdStrip->focusProxy() && m.AdStrip->focusProxy()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(strip->focusProxy() && strip->focusProxy()->isVisible(), 5000);
         QSignalSpy opened(m.capture, &FieldCapture::menuOpened);
-        QWidget *target = m.AdStrip->focusProxy();
+        QWidget *target = strip->focusProxy();
         QTest::mousePress(target, Qt::RightButton, {}, QPoint(5, 5));
         QTest::mouseRelease(target, Qt::RightButton, {}, QPoint(5, 5));
         QTest::qWait(300);

@@ -3,12 +3,11 @@
 // links kept from the browser.
 #include "core/http.h"
 #include "db/query.h"
-#include "projects/projectchoice.h"
 #include "support/httpserver.h"
 #include "support/pagejs.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "workbench/browserpane.h"
-#include "workbench/registrationsearch.h"
 #include "workbench/resourcelist.h"
 #include "workbench/resourcelist_logic.h"
 #include "workbench/sitemetrics.h"
@@ -55,17 +54,21 @@ private:
             out << r.target;
         return out;
     }
-    // Selects the list's row of `name` the way a click does.
+    // Clicks the list's row of `name`.
     void clickResource(const QString &name)
     {
-        ResourceList &list = *m_wb->main->resources;
-        for (int i = 0; i < list.count(); ++i) {
-            if (list.subItem(i, SubName) == name)
-                list.selectRow(i);
-        }
-        m_pane->lvLinksClick();
+        QVERIFY(test::clickResource(*m_wb, name));
         QCOMPARE(m_wb->ctx.SelectedResourceName(), name);
     }
+    // The main window's widget named `name`, and a click on a button.
+    template <class T = QWidget>
+    T *named(const char *name)
+    {
+        return test::named<T>(m_wb->main.get(), name);
+    }
+    void clickButton(const char *name) { test::clickButton(m_wb->main.get(), name); }
+    // Replaces the analysis address with `text`, typed.
+    void typeAddress(const QString &text) { test::typeText(m_wb->main.get(), "edtURLAudit", text); }
     int forumId() { return m_wb->db.scalar(QStringLiteral("SELECT forum_id FROM forums")).toInt(); }
 
 private Q_SLOTS:
@@ -102,29 +105,30 @@ private Q_SLOTS:
         ScriptedPrompt p;
         QVERIFY(m_wb->db.exec(
             QStringLiteral("INSERT INTO cmaterials SET cmaterial_name='A', cmaterial_project_id=%1").arg(m_wb->projectId)));
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(test::chooseProject(*m_wb));
         m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         ResourceList &list = *m_wb->main->resources;
         QVERIFY(list.fill(ListSource{ListSource::Rubric, 1, {}}));
         clickResource(QStringLiteral("cat.example"));
-        RegistrationSearch &s = *m_pane->search;
-        QVERIFY(s.tbYandex->isChecked());
+        QToolButton *yandex = named<QToolButton>("tbYandex");
+        QToolButton *rambler = named<QToolButton>("tbRambler");
+        QVERIFY(yandex->isChecked());
         QSignalSpy loaded(m_wb->main->Web, &QWebEngineView::loadFinished);
         m_wb->main->tcWeb->setCurrentIndex(2);
         QTRY_VERIFY_WITH_TIMEOUT(targets().contains("/yandsearch?text=site.example/&serverurl=cat.example"), 20000);
         // Rambler while Yandex is down: only Rambler stays down.
-        s.tbRambler->click();
-        QVERIFY(s.tbRambler->isChecked());
-        QVERIFY(!s.tbYandex->isChecked() && !s.tbGoogle->isChecked());
+        clickButton("tbRambler");
+        QVERIFY(rambler->isChecked());
+        QVERIFY(!yandex->isChecked() && !named<QToolButton>("tbGoogle")->isChecked());
         QTRY_VERIFY_WITH_TIMEOUT(m_wb->main->Web->url().path() == QLatin1String("/srch"), 20000);
         QCOMPARE(m_wb->main->Web->url().query(QUrl::FullyEncoded).section(QLatin1Char('&'), -1),
                  QStringLiteral("filter=cat.example"));
         // Rambler again: no button down, the empty address.
-        s.tbRambler->click();
-        QVERIFY(!s.tbRambler->isChecked());
+        clickButton("tbRambler");
+        QVERIFY(!rambler->isChecked());
         QTRY_VERIFY_WITH_TIMEOUT(
             m_wb->main->Web->url().isEmpty() || m_wb->main->Web->url() == QUrl(QStringLiteral("about:blank")), 20000);
-        s.tbGoogle->click();
+        clickButton("tbGoogle");
         QTRY_VERIFY_WITH_TIMEOUT(targets().contains("/search?hl=ru&newwindow=1&as_qdr=all&q=site.example/+site:cat.example"),
                                  20000);
         QVERIFY(p.messages.isEmpty());
@@ -137,15 +141,18 @@ private Q_SLOTS:
         ResourceList &list = *m_wb->main->resources;
         QVERIFY(list.fill(ListSource{ListSource::Rubric, 1, {}}));
         clickResource(QStringLiteral("cat.example"));
-        m_pane->search->tbYandex->click();
-        m_pane->search->tbYandex->click();
+        // The search tab, then Yandex released and pressed again.
+        m_wb->main->tcWeb->setCurrentIndex(2);
+        clickButton("tbYandex");
+        clickButton("tbYandex");
         QTest::qWait(300);
         QVERIFY(m_wb->main->Web->url().host().isEmpty());
         QVERIFY(targets().isEmpty());
         // Another project's material does not count either.
         QVERIFY(m_wb->db.exec(
             QStringLiteral("INSERT INTO cmaterials SET cmaterial_name='A', cmaterial_project_id=%1").arg(m_wb->projectId + 1)));
-        m_pane->search->SearchRegistration();
+        clickButton("tbYandex");
+        clickButton("tbYandex");
         QTest::qWait(300);
         QVERIFY(targets().isEmpty());
     }
@@ -162,8 +169,9 @@ private Q_SLOTS:
         HttpScript tic;
         tic.body = "<tcy rang=\"3\" value=\"120\"/>";
         m_http->setReply("/u", tic);
-        m_pane->edtURLAudit->setText(QStringLiteral("HTTP://WWW.Site.Example"));
         m_wb->main->tcWeb->setCurrentIndex(3);
+        typeAddress(QStringLiteral("HTTP://WWW.Site.Example"));
+        clickButton("btnURLAudit");
         QTRY_VERIFY_WITH_TIMEOUT(m_wb->main->Web->url().path() == QLatin1String("/url_info.php"), 20000);
         const QList<QByteArray> asked = targets();
         QCOMPARE(asked.mid(0, 5), (QList<QByteArray>{
@@ -174,7 +182,7 @@ private Q_SLOTS:
                                       "/u?ver=2&show=32&url=http://www.site.example",
                                   }));
         QCOMPARE(m_wb->main->Web->url().query(QUrl::FullyEncoded), QStringLiteral("PR1=5&PR2=5&TIC=120&url=site.example"));
-        QVERIFY(!m_pane->metrics->running());
+        QVERIFY(!m_pane->metrics()->running());
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -189,28 +197,28 @@ private Q_SLOTS:
         slowTic.delayMs = 600;
         m_http->setReply("/u", slowTic);
         // An empty field: the wait page and no request.
-        m_pane->edtURLAudit->clear();
-        m_pane->metrics->btnURLAuditClick();
+        m_wb->main->tcWeb->setCurrentIndex(3);
+        typeAddress(QString());
+        clickButton("btnURLAudit");
         QVERIFY(m_wb->main->Web->url().toString().endsWith(QStringLiteral("wait.htm")));
         QVERIFY(targets().isEmpty());
         // A failed checksum gives "?" without the PageRank request; a second
         // click while the analysis runs is ignored.
-        m_wb->main->tcWeb->setCurrentIndex(3);
-        m_pane->edtURLAudit->setText(QStringLiteral("site.example"));
+        typeAddress(QStringLiteral("site.example"));
         QTimer::singleShot(200, this, [this] {
-            QVERIFY(m_pane->metrics->running());
-            m_pane->metrics->btnURLAuditClick();
-            QTest::keyClick(m_pane->edtURLAudit, Qt::Key_Return);
+            QVERIFY(m_pane->metrics()->running());
+            clickButton("btnURLAudit");
+            QTest::keyClick(named("edtURLAudit"), Qt::Key_Return);
         });
-        m_pane->metrics->btnURLAuditClick();
+        clickButton("btnURLAudit");
         QCOMPARE(targets(), (QList<QByteArray>{"/gch.php?url=http://site.example", "/gch.php?url=http://www.site.example",
                                                "/u?ver=2&show=32&url=http://www.site.example"}));
         QTRY_VERIFY_WITH_TIMEOUT(m_wb->main->Web->url().path() == QLatin1String("/url_info.php"), 20000);
         QCOMPARE(m_wb->main->Web->url().query(QUrl::FullyEncoded), QStringLiteral("PR1=?&PR2=?&TIC=7&url=site.example"));
         // A result that comes after the user changed the field is dropped.
         m_http->clearRequests();
-        QTimer::singleShot(200, this, [this] { m_pane->edtURLAudit->setText(QStringLiteral("other.example")); });
-        m_pane->metrics->btnURLAuditClick();
+        QTimer::singleShot(200, this, [this] { typeAddress(QStringLiteral("other.example")); });
+        clickButton("btnURLAudit");
         QCOMPARE(targets().size(), 3);
         QTest::qWait(300);
         QVERIFY(m_wb->main->Web->url().toString().endsWith(QStringLiteral("wait.htm")));
@@ -240,7 +248,7 @@ private Q_SLOTS:
         HttpScript tic;
         tic.body = "value=\"30\"";
         m_http->setReply("/u", tic);
-        m_pane->metrics->client()->setTimeoutMs(10000);
+        m_pane->metrics()->client()->setTimeoutMs(10000);
         m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         ResourceList &list = *m_wb->main->resources;
         QVERIFY(list.fill(ListSource{ListSource::Rubric, 3, {}}));
@@ -263,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(m_wb->ctx.SelectedResourceName(), QStringLiteral("next.example"));
         QTRY_VERIFY_WITH_TIMEOUT(m_wb->main->Web->url().path() == QLatin1String("/url_info.php"), 20000);
         QCOMPARE(m_wb->main->Web->url().query(QUrl::FullyEncoded), QStringLiteral("PR1=4&PR2=4&TIC=30&url=next.example"));
-        QVERIFY(!m_pane->metrics->running());
+        QVERIFY(!m_pane->metrics()->running());
         const QList<QByteArray> asked = targets();
         QCOMPARE(asked.first(), QByteArray("/gch.php?url=http://cat.example"));
         QCOMPARE(asked.mid(1), (QList<QByteArray>{
@@ -287,12 +295,12 @@ private Q_SLOTS:
         HttpScript tic;
         tic.body = "value=\"9\"";
         m_http->setReply("/u", tic);
-        m_pane->metrics->client()->setTimeoutMs(500);
+        m_pane->metrics()->client()->setTimeoutMs(500);
         m_wb->main->tcWeb->setCurrentIndex(3);
-        m_pane->edtURLAudit->setText(QStringLiteral("site.example"));
+        typeAddress(QStringLiteral("site.example"));
         QElapsedTimer t;
         t.start();
-        m_pane->metrics->btnURLAuditClick();
+        clickButton("btnURLAudit");
         QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT(m_wb->main->Web->url().path() == QLatin1String("/url_info.php"), 20000);
         QCOMPARE(m_wb->main->Web->url().query(QUrl::FullyEncoded), QStringLiteral("PR1=?&PR2=?&TIC=9&url=site.example"));
@@ -309,14 +317,16 @@ private Q_SLOTS:
                                  .arg(project)));
         const int r1 = tdb.scalar(QStringLiteral("SELECT fmaterial_id FROM fmaterials WHERE fmaterial_name='R1'")).toInt();
         const int r2 = tdb.scalar(QStringLiteral("SELECT fmaterial_id FROM fmaterials WHERE fmaterial_name='R2'")).toInt();
-        RegistrationSearch &s = *m_pane->search;
-        // No press release yet in the main window: nothing happens.
-        m_wb->ctx.setCurrentKind(core::Kind::Forums);
+        // No press release yet in the main window: nothing happens. The
+        // button shows in the forums view.
+        test::click(*m_wb, m_wb->main->navigator->top(TopForums));
+        QCOMPARE(m_wb->ctx.CurrentKind(), core::Kind::Forums);
         m_wb->ctx.setSelectedResource(forumId(), m_wb->ctx.SelectedResourceName());
-        s.SpeedButton3Click();
+        clickButton("SpeedButton3");
         QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM flinks")), QStringLiteral("0"));
 
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(test::chooseProject(*m_wb));
+        test::click(*m_wb, m_wb->main->navigator->top(TopForums));
         m_wb->main->cbFMaterials->setCurrentIndex(m_wb->main->cbFMaterials->findData(r1));
         m_wb->ctx.setSelectedResource(forumId(), m_wb->ctx.SelectedResourceName());
         auto show = [&](const QString &address) {
@@ -325,16 +335,16 @@ private Q_SLOTS:
             QVERIFY(loaded.wait(20000));
         };
         show(m_http->baseUrl() + QStringLiteral("/thread?a=1"));
-        s.SpeedButton3Click();
+        clickButton("SpeedButton3");
         show(m_http->baseUrl() + QStringLiteral("/thread?t=\"q\"\\x"));
-        s.SpeedButton3Click();
+        clickButton("SpeedButton3");
         const QString second = m_wb->main->Web->url().toString();
         QVERIFY(second.contains(QLatin1Char('\\')) || second.contains(QStringLiteral("%5C")));
         QCOMPARE(tdb.rows(QStringLiteral("SELECT flink_material_id, flink_forum_id, flink_url FROM flinks")),
                  QStringList{QStringLiteral("%1|%2|%3").arg(r1).arg(forumId()).arg(second)});
         // Another press release keeps its own row.
         m_wb->main->cbFMaterials->setCurrentIndex(m_wb->main->cbFMaterials->findData(r2));
-        s.SpeedButton3Click();
+        clickButton("SpeedButton3");
         QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM flinks")), QStringLiteral("2"));
         QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM flinks WHERE flink_material_id=%1").arg(r2)),
                  QStringLiteral("1"));
@@ -349,13 +359,13 @@ private Q_SLOTS:
             QStringLiteral("INSERT INTO fmaterials SET fmaterial_name='R1', fmaterial_project_id=%1").arg(m_wb->projectId)));
         const int r1 = tdb.scalar(QStringLiteral("SELECT fmaterial_id FROM fmaterials")).toInt();
         // The forums view, where the button shows.
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(test::chooseProject(*m_wb));
         test::click(*m_wb, m_wb->main->navigator->top(TopForums));
         QCOMPARE(m_wb->ctx.CurrentKind(), core::Kind::Forums);
         m_wb->main->cbFMaterials->setCurrentIndex(m_wb->main->cbFMaterials->findData(r1));
         m_wb->ctx.setSelectedResource(forumId(), m_wb->ctx.SelectedResourceName());
         QWebEngineView *web = m_wb->main->Web;
-        QToolButton *save = m_pane->search->SpeedButton3;
+        QToolButton *save = named<QToolButton>("SpeedButton3");
         QVERIFY(save->isEnabled());
         auto show = [&](const QUrl &address) {
             QSignalSpy loaded(web, &QWebEngineView::loadFinished);
@@ -366,15 +376,15 @@ private Q_SLOTS:
                                                "обсуждения на форуме (адрес http:// или https://).");
         // Nothing shown yet, a blank page, a local page of the program.
         web->setUrl(QUrl());
-        save->click();
+        QTest::mouseClick(save, Qt::LeftButton);
         show(QUrl(QStringLiteral("about:blank")));
-        save->click();
+        QTest::mouseClick(save, Qt::LeftButton);
         QFile local(m_wb->ctx.AppDir + QStringLiteral("start.htm"));
         QVERIFY(local.open(QIODevice::WriteOnly));
         local.write("<html><body>start</body></html>");
         local.close();
         show(QUrl::fromLocalFile(local.fileName()));
-        save->click();
+        QTest::mouseClick(save, Qt::LeftButton);
         // The program's page that stands in for the maker's unreachable site.
         pointHostsAtServer(QStringLiteral("http://127.0.0.1:%1").arg(test::closedLocalPort()));
         web->setUrl(m_wb->ctx.makerUrl(QStringLiteral("/program3_start.php")));
@@ -382,13 +392,13 @@ private Q_SLOTS:
                                      .toString()
                                      .contains(QStringLiteral("Сайт разработчика сейчас недоступен")),
                                  20000);
-        save->click();
+        QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(p.messages, QStringList({refused, refused, refused, refused}));
         QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM flinks")), QStringLiteral("0"));
         // A forum's page is kept.
         p.messages.clear();
         show(QUrl(m_http->baseUrl() + QStringLiteral("/thread?id=5")));
-        save->click();
+        QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(tdb.rows(QStringLiteral("SELECT flink_url FROM flinks")),
                  QStringList{m_http->baseUrl() + QStringLiteral("/thread?id=5")});

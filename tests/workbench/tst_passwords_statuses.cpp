@@ -70,7 +70,7 @@ struct PasswordRoad : qv::test::Road {
     void pressPasswords(const std::function<int()> &act)
     {
         p.dialogs = {[act](QDialog *) { return act(); }};
-        QTest::mouseClick(w.main->browser->tbnAuth, Qt::LeftButton);
+        clickButton(w.main.get(), "tbnAuth");
         QTest::qWait(50);
         for (int i = 0; i < 400 && filler()->isBusy(); ++i)
             QTest::qWait(50);

@@ -102,8 +102,7 @@ private Q_SLOTS:
         ResourceList &list = *w.main->resources;
         list.fill({ListSource::Rubric, from, {}});
         QCOMPARE(list.count(), 1);
-        list.selectRow(0);
-        w.main->browser->lvLinksClick();
+        QVERIFY(qv::test::clickResource(w, QStringLiteral("links.example")));
         QTabBar *bar = w.main->pcMain->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         QCOMPARE(w.main->pcMain->currentIndex(), 1);

@@ -94,16 +94,11 @@ struct Records {
                               .arg(k.rubricLinkRubric, k.rubricLinks, k.rubricLinkResource)
                               .arg(id));
     }
-    // The list of one rubric, with the resource `name` selected as by a click.
+    // The list of one rubric, with the resource `name` chosen by a click.
     void select(int rubricId, const QString &name)
     {
-        ResourceList &list = *w->main->resources;
-        list.fill({ListSource::Rubric, rubricId, {}});
-        for (int r = 0; r < list.count(); ++r) {
-            if (list.subItem(r, SubName) == name)
-                list.selectRow(r);
-        }
-        w->main->browser->lvLinksClick();
+        w->main->resources->fill({ListSource::Rubric, rubricId, {}});
+        QVERIFY(qv::test::clickResource(*w, name));
     }
     // A click on a tab of pcMain.
     void clickTab(int index)
@@ -357,8 +352,8 @@ private Q_SLOTS:
         QVERIFY(!r.w->main->lvLinks->selectionModel()->hasSelection());
         QCOMPARE(grid->currentRow(), 0);
         QCOMPARE(grid->verticalScrollBar()->value(), 0);
-        BrowserPane &pane = *r.w->main->browser;
-        QTest::mouseClick(pane.tbnStatus1, Qt::LeftButton);
+        QToolButton *checking = qv::test::named<QToolButton>(r.w->main.get(), "tbnStatus1");
+        QTest::mouseClick(checking, Qt::LeftButton);
         QCOMPARE(r.w->db.rows(QStringLiteral("SELECT crl_catalog_id, crl_status FROM creglog")),
                  QStringList{QStringLiteral("%1|1").arg(id)});
         // Saved into the rubric shown, it is listed there, current.
@@ -368,25 +363,21 @@ private Q_SLOTS:
         QCOMPARE(list.count(), 2);
         QCOMPARE(list.selectedSubItem(SubId), QString::number(id));
         QVERIFY(list.selectedSubItem(SubStatus).startsWith(QStringLiteral("Проверка (")));
-        QVERIFY(pane.tbnStatus1->isChecked());
+        QVERIFY(checking->isChecked());
         QCOMPARE(ctx.SelectedResourceId(), id);
 
         // A list it belongs to at once (a filter of every catalog) shows it
         // current at once; a known site typed again makes its row current.
         r.w->db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='all'"));
         QVERIFY(list.fill({ListSource::Filter, 0, QStringLiteral("all")}));
-        for (int row = 0; row < list.count(); ++row) {
-            if (list.subItem(row, SubName) == QLatin1String("a.example"))
-                list.selectRow(row);
-        }
-        pane.lvLinksClick();
+        QVERIFY(qv::test::clickResource(*r.w, QStringLiteral("a.example")));
         r.clickTab(2);
         e.edtURLAdd->setText(QStringLiteral("other.example/add.php"));
         QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
         QCOMPARE(list.selectedSubItem(SubName), QStringLiteral("other.example"));
         QCOMPARE(ctx.SelectedResourceName(), QStringLiteral("other.example"));
         QCOMPARE(r.w->main->pcMain->tabText(1), QStringLiteral("Редактировать \"other.example\""));
-        QVERIFY(!pane.tbnStatus1->isChecked());
+        QVERIFY(!checking->isChecked());
         r.clickTab(2);
         e.edtURLAdd->setText(QStringLiteral("http://a.example/form"));
         QTest::mouseClick(e.LinkCreate, Qt::LeftButton);

@@ -1,7 +1,6 @@
 // The resource list fill against a real database: rubric, section and filter
 // lists with statuses and check results, forum statuses per press release,
 // moderator mode, and the sort by column.
-#include "projects/projectchoice.h"
 #include "workbench/resourcelist.h"
 #include "workbench/resourcelist_model.h"
 #include "support/fixturetest.h"
@@ -91,6 +90,18 @@ QStringList sortedNames(const ResourceList &list)
 
 ListSource rubric(int id) { return {ListSource::Rubric, id, {}}; }
 ListSource filter(const QString &name) { return {ListSource::Filter, 0, name}; }
+
+// A left click in the middle of the caption of the list's column `column`,
+// scrolled into sight first.
+void clickColumnCaption(Workbench &w, int column)
+{
+    QTableView *lv = w.main->lvLinks;
+    if (lv->model()->rowCount() > 0)
+        lv->scrollTo(lv->model()->index(0, column));
+    QHeaderView *h = lv->horizontalHeader();
+    const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+}
 
 } // namespace
 
@@ -372,7 +383,7 @@ private Q_SLOTS:
         w.ctx.setCurrentKind(core::Kind::Forums);
         ResourceList &list = *w.main->resources;
         // The main window's choice counts, not what an editor load left in the context.
-        w.main->projects->cbProjectsChange();
+        QVERIFY(qv::test::chooseProject(w));
         QComboBox *active = w.main->cbFMaterials;
         active->setCurrentIndex(active->findData(m1));
         w.ctx.setCurrentMaterialId(m2);
@@ -452,6 +463,8 @@ private Q_SLOTS:
         ResourceList &list = *w.main->resources;
         ResourceListModel &m = *list.model();
         QVERIFY(list.fill(rubric(11)));
+        w.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.main.get()));
         QCOMPARE(w.ctx.LastSortColumn, 5);
         list.resort(); // what the navigator does after a fill: PR, highest first
         QCOMPARE(m.columnCaption(5), QStringLiteral("*PR"));
@@ -459,7 +472,7 @@ private Q_SLOTS:
         for (int i = 1; i < 4; ++i)
             QCOMPARE(list.subItem(i, SubPr), QStringLiteral("0"));
 
-        list.lvLinksColumnClick(6); // TIC
+        clickColumnCaption(w, 6); // TIC
         QCOMPARE(m.columnCaption(5), QStringLiteral("PR"));
         QCOMPARE(m.columnCaption(6), QStringLiteral("*тИЦ"));
         QCOMPARE(w.ctx.LastSortColumn, 6);
@@ -467,11 +480,11 @@ private Q_SLOTS:
         QCOMPARE(list.subItem(1, SubTic), QStringLiteral("7"));
         QCOMPARE(list.subItem(3, SubTic), QStringLiteral("0"));
 
-        list.lvLinksColumnClick(2); // URL, case-insensitive
+        clickColumnCaption(w, 2); // URL, case-insensitive
         QCOMPARE(names(list), (QStringList{"A-site.example", "b-site.example", "c-site.example", "d-site.example"}));
-        list.lvLinksColumnClick(1); // status: empty first, then alphabetical
+        clickColumnCaption(w, 1); // status: empty first, then alphabetical
         QCOMPARE(names(list), (QStringList{"d-site.example", "A-site.example", "c-site.example", "b-site.example"}));
-        list.lvLinksColumnClick(0); // check text descending: Я before Г, empty last
+        clickColumnCaption(w, 0); // check text descending: Я before Г, empty last
         QCOMPARE(list.subItem(0, SubName), QStringLiteral("c-site.example"));
         QCOMPARE(list.subItem(1, SubName), QStringLiteral("A-site.example"));
         QCOMPARE(list.caption(3), QString());
@@ -479,7 +492,7 @@ private Q_SLOTS:
         // A column that does not sort: the marker moves, the order stays, and
         // the next fill is not re-sorted.
         const QStringList before = names(list);
-        list.lvLinksColumnClick(9);
+        clickColumnCaption(w, 9);
         QCOMPARE(m.columnCaption(9), QStringLiteral("*Добавлен"));
         QCOMPARE(m.columnCaption(0), QStringLiteral("Авто-проверка регистрации (Яндекс, Гугл)"));
         QCOMPARE(w.ctx.LastSortColumn, 9);
@@ -491,7 +504,7 @@ private Q_SLOTS:
         QCOMPARE(list.subItem(0, SubPr), QStringLiteral("-"));
 
         // A click on the view's header runs the handler.
-        w.main->lvLinks->horizontalHeader()->sectionClicked(5);
+        clickColumnCaption(w, 5);
         QCOMPARE(w.ctx.LastSortColumn, 5);
         QVERIFY(p.messages.isEmpty());
     }
@@ -502,10 +515,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         addCatalog(w, {QStringLiteral("a.example"), QStringLiteral("1")});
         addCatalog(w, {QStringLiteral("b.example"), QStringLiteral("9")});
-        auto *button = new QToolButton(w.main.get());
-        button->setObjectName(QStringLiteral("tbnStatus2"));
-        w.main->tbnStatus2 = button;
-        button->setCheckable(true);
+        QToolButton *button = qv::test::named<QToolButton>(w.main.get(), "tbnStatus2");
         button->setChecked(true);
         bool handlerRan = false;
         connect(button, &QToolButton::toggled, this, [&] { handlerRan = true; });
@@ -521,7 +531,7 @@ private Q_SLOTS:
         QCOMPARE(list.selectedRow(), 1);
         QCOMPARE(list.selectedSubItem(SubName), QStringLiteral("a.example"));
         // A sort keeps the selection on its resource.
-        list.lvLinksColumnClick(2);
+        clickColumnCaption(w, 2);
         QCOMPARE(list.selectedSubItem(SubName), QStringLiteral("a.example"));
         QCOMPARE(list.selectedRow(), 0);
         // The status buttons change one cell of the selected item.

@@ -4,6 +4,7 @@
 #include "support/kindtables.h"
 #include "support/pagejs.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "workbench/browserpane.h"
 #include "workbench/formfiller.h"
 #include "workbench/navigator.h"
@@ -29,42 +30,12 @@ inline bool showMain(Workbench &w)
     return QTest::qWaitForWindowExposed(w.main.get());
 }
 
-// Chooses the fixture's project in the project list with the keyboard: the
-// entry above it, then the arrow key, which runs the project choice.
-inline bool chooseProject(Workbench &w)
-{
-    QComboBox *cb = w.main->cbProjects;
-    const int at = static_cast<int>(w.main->projectIds.indexOf(w.projectId));
-    if (at <= 0)
-        return false;
-    cb->setCurrentIndex(at - 1);
-    QTest::keyClick(cb, Qt::Key_Down);
-    return cb->currentIndex() == at && w.ctx.CurrentProjectId() == w.projectId;
-}
-
 // A left click on a navigator node (its branch opened first when needed).
 inline void clickNode(Workbench &w, QTreeWidgetItem *node)
 {
     QTreeWidget *t = w.main->trvFilters;
     t->scrollToItem(node);
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(node).center());
-}
-
-// A left click on the resource named `name` in the resource list; false when
-// the list does not hold it.
-inline bool clickResource(Workbench &w, const QString &name)
-{
-    workbench::ResourceList &list = *w.main->resources;
-    QTableView *view = w.main->lvLinks;
-    for (int r = 0; r < list.count(); ++r) {
-        if (list.subItem(r, workbench::SubName) != name)
-            continue;
-        const QModelIndex index = view->model()->index(r, workbench::SubName);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        return list.selectedRow() == r;
-    }
-    return false;
 }
 
 // The main window over the test base, walked as a new user walks it.
@@ -134,7 +105,7 @@ struct Road {
     {
         p.messages.clear();
         QSignalSpy fills(filler(), &workbench::FormFiller::fillFinished);
-        QTest::mouseClick(w.main->browser->tbFeel, Qt::LeftButton);
+        clickButton(w.main.get(), "tbFeel");
         if (filler()->isBusy())
             fills.wait(20000);
         return p.messages;

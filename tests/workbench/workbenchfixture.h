@@ -5,11 +5,15 @@
 #include "core/appcontext.h"
 #include "app/tfrmmain.h"
 #include "workbench/navigator.h"
+#include "workbench/resourcelist.h"
+#include "workbench/resourcelist_logic.h"
 #include "support/httpserver.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <memory>
@@ -80,6 +84,36 @@ inline void click(Workbench &w, QTreeWidgetItem *node)
         w.main->trvFilters->setCurrentItem(node);
     else
         w.main->navigator->trvFiltersClick();
+}
+
+// Chooses the fixture's project in the project list with the keyboard: the
+// entry above it, then the arrow key, which runs the project choice.
+inline bool chooseProject(Workbench &w)
+{
+    QComboBox *cb = w.main->cbProjects;
+    const int at = static_cast<int>(w.main->projectIds.indexOf(w.projectId));
+    if (at <= 0)
+        return false;
+    cb->setCurrentIndex(at - 1);
+    QTest::keyClick(cb, Qt::Key_Down);
+    return cb->currentIndex() == at && w.ctx.CurrentProjectId() == w.projectId;
+}
+
+// A left click on the resource named `name` in the resource list; false when
+// the list does not hold it.
+inline bool clickResource(Workbench &w, const QString &name)
+{
+    workbench::ResourceList &list = *w.main->resources;
+    QTableView *view = w.main->lvLinks;
+    for (int r = 0; r < list.count(); ++r) {
+        if (list.subItem(r, workbench::SubName) != name)
+            continue;
+        const QModelIndex index = view->model()->index(r, workbench::SubName);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        return list.selectedRow() == r;
+    }
+    return false;
 }
 
 } // namespace qv::test
