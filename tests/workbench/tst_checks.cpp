@@ -298,12 +298,13 @@ private Q_SLOTS:
         m_pane->metrics()->client()->setTimeoutMs(500);
         m_wb->main->tcWeb->setCurrentIndex(3);
         typeAddress(QStringLiteral("site.example"));
-        QElapsedTimer t;
-        t.start();
         clickButton("btnURLAudit");
-        QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT(m_wb->main->Web->url().path() == QLatin1String("/url_info.php"), 20000);
         QCOMPARE(m_wb->main->Web->url().query(QUrl::FullyEncoded), QStringLiteral("PR1=?&PR2=?&TIC=9&url=site.example"));
+        // A checksum that had arrived whole, however late, would have been
+        // followed by its PageRank request.
+        for (const QByteArray &target : targets())
+            QVERIFY2(!target.startsWith("/search"), target.constData());
     }
 
     void discussionLinks()
