@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVariantMap>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -186,8 +185,7 @@ void FieldCapture::pmWebPopup()
         if (a->isSeparator() || fixed.contains(captionOf(a)))
             continue;
         a->setCheckable(true);
-        const int row = editor->rowOfLabel(captionOf(a));
-        const QString value = row >= 0 ? editor->gridValue(row) : QString();
+        const QString value = editor->valueOf(captionOf(a)).value_or(QString());
         a->setChecked(name.isEmpty() ? !value.isEmpty() : MappingHas(value, name));
         a->setProperty(kShownTicked, a->isChecked());
     }
@@ -213,11 +211,10 @@ void FieldCapture::WebMenuItemClick(QAction *item)
         return;
     }
     if (caption == controls::BrowserEditItem()) {
-        QV_CHECK(m_main.resources && m_main.records, return);
-        if (m_main.resources->selectedRow() >= 0) {
+        // The page change loads the record (the editor follows pcMain).
+        QV_CHECK(m_main.resources, return);
+        if (m_main.resources->selectedRow() >= 0)
             m_main.pcMain->setCurrentIndex(1);
-            m_main.records->pcMainChange();
-        }
         return;
     }
     RecordEditor *editor = m_main.records;
@@ -236,17 +233,14 @@ void FieldCapture::WebMenuItemClick(QAction *item)
         prompt().message(QStringLiteral("Не установлен курсор в поле формы!"));
         return;
     }
-    const int row = editor->rowOfLabel(caption);
-    if (row < 0)
+    const auto current = editor->valueOf(caption);
+    if (!current)
         return;
-    const QString value = ticked ? MappingRemove(editor->gridValue(row), name) : MappingAdd(editor->gridValue(row), name);
-    editor->setGridValue(row, value);
+    const QString value = ticked ? MappingRemove(*current, name) : MappingAdd(*current, name);
+    // The row the pick changed shows it, current and in view.
+    editor->putValue(caption, value);
     item->setChecked(MappingHas(value, name));
     item->setProperty(kShownTicked, item->isChecked());
-    // The row the pick changed, current and in view.
-    QTableWidget *grid = editor->vlCatalog;
-    grid->setCurrentCell(row, 1);
-    grid->scrollToItem(grid->item(row, 1));
 }
 
 } // namespace qv::workbench

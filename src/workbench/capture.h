@@ -26,11 +26,6 @@ public:
     FieldCapture(mainview::MainView &main, core::AppContext &ctx);
     ~FieldCapture() override;
 
-    // The click of any item of the browser menu.
-    void WebMenuItemClick(QAction *item);
-    // The menu is about to open: ticks the mapping rows that list the field.
-    void pmWebPopup();
-
     // What the last right click found under the pointer.
     struct Target {
         bool document = false; // a page was there to ask
@@ -47,6 +42,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The click of any item of the browser menu.
+    void WebMenuItemClick(QAction *item);
+    // The menu is about to open: ticks the mapping rows that list the field.
+    void pmWebPopup();
     // BrowserMouseHook: the right button released over `view` at `local`
     // (view coordinates), `target` being the widget that had the events.
     void browserRightClick(QWebEngineView *view, QWidget *target, const QPoint &local);

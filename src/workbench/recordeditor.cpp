@@ -218,6 +218,25 @@ void RecordEditor::setGridValue(int row, const QString &value)
     vlCatalog->setItem(row, 1, new QTableWidgetItem(value));
 }
 
+std::optional<QString> RecordEditor::valueOf(const QString &label) const
+{
+    const int row = rowOfLabel(label);
+    if (row < 0)
+        return std::nullopt;
+    return gridValue(row);
+}
+
+bool RecordEditor::putValue(const QString &label, const QString &value)
+{
+    const int row = rowOfLabel(label);
+    if (row < 0)
+        return false;
+    setGridValue(row, value);
+    vlCatalog->setCurrentCell(row, 1);
+    vlCatalog->scrollToItem(vlCatalog->item(row, 1));
+    return true;
+}
+
 void RecordEditor::setDefaultWebMenu()
 {
     m_main.pmWeb->clear();

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -38,6 +39,21 @@ public:
 
     void attachUpload(TfrmToBaza *upload) { m_upload = upload; }
 
+    // The value of the grid row named `label`; nothing when the record shows
+    // no such row.
+    std::optional<QString> valueOf(const QString &label) const;
+    // Puts `value` into the grid row named `label`, as the program's own
+    // entry (the record is not marked edited by it), and makes that row the
+    // current one, in view. False when the record shows no such row.
+    bool putValue(const QString &label, const QString &value);
+    // The id of the record the edit page holds (0: none).
+    int loadedId() const { return m_loaded.id; }
+
+protected:
+    // Ctrl+Tab and Ctrl+Shift+Tab in the grid change the page.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // Edit page.
     QTableWidget *vlCatalog;
     controls::TmirzTreeView *trvSubjects;
@@ -69,14 +85,7 @@ public:
     int rowOfLabel(const QString &label) const;
     QString gridValue(int row) const;
     void setGridValue(int row, const QString &value);
-    // The id of the record the edit page holds (0: none).
-    int loadedId() const { return m_loaded.id; }
 
-protected:
-    // Ctrl+Tab and Ctrl+Shift+Tab in the grid change the page.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     struct Loaded {
         int id = 0;
         QString name;

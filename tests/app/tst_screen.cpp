@@ -12,7 +12,6 @@
 #include "projects/tfrmprojectmaterials.h"
 #include "support/widgets.h"
 #include "users/tfrmusers.h"
-#include "workbench/recordeditor.h"
 #include "workbench/tfrmtobaza.h"
 
 #include <QApplication>
@@ -414,7 +413,7 @@ private Q_SLOTS:
     void theRubricTreeShowsEightRows()
     {
         QTabWidget *pages = main().pcMain;
-        qv::controls::TmirzTreeView *tree = main().records->trvSubjects;
+        qv::controls::TmirzTreeView *tree = qv::test::named<qv::controls::TmirzTreeView>(pages, "trvSubjects");
         for (int i = 0; i < 20; ++i)
             tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Раздел %1").arg(i)}));
         {

@@ -10,14 +10,12 @@
 #include "support/testdb.h"
 #include "support/widgets.h"
 #include "workbench/browserpane.h"
-#include "workbench/recordeditor.h"
 #include "workbench/resourcelist.h"
 #include "workbench/tfrmfrombaza.h"
 #include "workbench/workbenchfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
@@ -84,16 +82,20 @@ struct RecordPage {
         id = w.db.scalar(QStringLiteral("SELECT MAX(catalog_id) FROM catalogs")).toInt();
         w.db.exec(QStringLiteral("INSERT INTO csubjects2catalogs SET s2c_catalog_id=%1, s2c_subject_id=7").arg(id));
     }
-    workbench::RecordEditor &editor() { return *w.main->records; }
-    // The record chosen in its rubric's list, then the edit page's tab.
+    QLineEdit *titleEdit() { return test::named<QLineEdit>(w.main->pcMain, "edtCatalogTitle"); }
+    void save() { test::clickButton(w.main->pcMain, "btnSaveChanges"); }
+    // The record chosen in its rubric's list, then the edit page's tab, on
+    // screen.
     bool open()
     {
+        w.main->show();
+        if (!QTest::qWaitForWindowExposed(w.main.get()))
+            return false;
         w.main->resources->fill({workbench::ListSource::Rubric, 7, {}});
         if (!test::clickResource(w, QStringLiteral("a.example")))
             return false;
-        w.main->pcMain->setCurrentIndex(1);
-        editor().pcMainChange();
-        return w.main->pcMain->currentIndex() == 1 && editor().edtCatalogTitle->text() == QLatin1String("Old title");
+        test::clickTab(w.main.get(), "pcMain", 1);
+        return w.main->pcMain->currentIndex() == 1 && titleEdit()->text() == QLatin1String("Old title");
     }
     QString stored() { return w.db.scalar(QStringLiteral("SELECT catalog_title FROM catalogs WHERE catalog_id=%1").arg(id)); }
     QStringList links()
@@ -229,7 +231,7 @@ private Q_SLOTS:
         QVERIFY2(r.w.db.ok(), qPrintable(r.w.db.error()));
         ScriptedPrompt p;
         QVERIFY(r.open());
-        r.editor().edtCatalogTitle->setText(QStringLiteral("New title"));
+        test::typeText(r.titleEdit(), QStringLiteral("New title"));
         // Another user holds the record's links: the save waits in its
         // transaction after the record's row was written, and is killed there.
         auto holder = otherConnection(r.w.db.name());
@@ -255,7 +257,7 @@ private Q_SLOTS:
                     QThread::msleep(10);
             }
         });
-        r.editor().btnSaveChanges->click();
+        r.save();
         killer.join();
         holder->query(QStringLiteral("ROLLBACK"));
         QVERIFY(killed);
@@ -264,9 +266,9 @@ private Q_SLOTS:
         QVERIFY2(p.messages[0].contains(QStringLiteral("не записаны")), qPrintable(p.messages[0]));
         QCOMPARE(r.stored(), QStringLiteral("Old title"));
         QCOMPARE(r.links(), QStringList{QStringLiteral("7")});
-        QCOMPARE(r.editor().edtCatalogTitle->text(), QStringLiteral("New title"));
+        QCOMPARE(r.titleEdit()->text(), QStringLiteral("New title"));
         // Saved again, it goes through.
-        r.editor().btnSaveChanges->click();
+        r.save();
         QCOMPARE(p.messages.size(), 1);
         QCOMPARE(r.stored(), QStringLiteral("New title"));
     }
@@ -296,8 +298,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(killSession(id));
         }
-        r.editor().edtCatalogTitle->setText(QStringLiteral("After the loss"));
-        r.editor().btnSaveChanges->click();
+        test::typeText(r.titleEdit(), QStringLiteral("After the loss"));
+        r.save();
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(QLatin1Char('\n'))));
         QCOMPARE(r.stored(), QStringLiteral("After the loss"));
         QCOMPARE(r.links(), QStringList{QStringLiteral("7")});

@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -105,6 +107,83 @@ inline bool keyDownTo(const QObject *root, const char *name, const QString &text
         if (tree->currentItem() == was)
             return false;
     }
+}
+
+// Moves the tree's current item to `item` with the keys: Home, then
+// Down, and Right where a closed branch holds it. False when the keys cannot
+// reach it.
+inline bool keyToItem(QTreeWidget *tree, const QTreeWidgetItem *item)
+{
+    QTest::keyClick(tree, Qt::Key_Home);
+    while (tree->currentItem() != item) {
+        QTreeWidgetItem *was = tree->currentItem();
+        if (!was)
+            return false;
+        bool holds = false;
+        for (const QTreeWidgetItem *up = item->parent(); up && !holds; up = up->parent())
+            holds = up == was;
+        if (holds && !was->isExpanded()) {
+            QTest::keyClick(tree, Qt::Key_Right);
+            if (!was->isExpanded())
+                return false;
+            continue;
+        }
+        QTest::keyClick(tree, Qt::Key_Down);
+        if (tree->currentItem() == was)
+            return false;
+    }
+    return true;
+}
+
+// The row of the view whose cell in `column` shows `text`; -1 when none does.
+inline int rowShowing(const QAbstractItemView *view, int column, const QString &text)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (model->index(row, column).data().toString() == text)
+            return row;
+    }
+    return -1;
+}
+
+// Moves the view's current cell to (row, column) with the keys: Ctrl+Home to
+// the first cell, then Down and Right.
+inline void keyToCell(QAbstractItemView *view, int row, int column)
+{
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    for (int r = 0; r < row; ++r)
+        QTest::keyClick(view, Qt::Key_Down);
+    for (int c = 0; c < column; ++c)
+        QTest::keyClick(view, Qt::Key_Right);
+}
+
+// Opens the editor of the view's cell at (row, column) as the keyboard does:
+// the keys to the cell, then F2. The cell's line edit; null when it opened
+// none.
+inline QLineEdit *openCell(QAbstractItemView *view, int row, int column)
+{
+    keyToCell(view, row, column);
+    QTest::keyClick(view, Qt::Key_F2);
+    // An editor closed before is hidden until it goes.
+    for (QLineEdit *edit : view->viewport()->findChildren<QLineEdit *>()) {
+        if (!edit->isHidden())
+            return edit;
+    }
+    return nullptr;
+}
+
+// Types `text` into the view's cell at (row, column): the cell opened with
+// the keys, the text typed over its value, Enter, and the wait until the
+// view has taken the value and closed the editor (it does so after the key).
+// False when the cell opened no editor, or kept it open.
+inline bool typeInCell(QAbstractItemView *view, int row, int column, const QString &text)
+{
+    const QPointer<QLineEdit> edit = openCell(view, row, column);
+    if (!edit)
+        return false;
+    typeText(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return QTest::qWaitFor([&edit] { return !edit || edit->isHidden(); });
 }
 
 // Opens the list's drop-down with F4, as the keyboard does. False when the

@@ -5,6 +5,7 @@
 #include "support/httpserver.h"
 #include "support/pagejs.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "workbench/capture.h"
 #include "workbench/recordeditor.h"
 #include "workbench/resourcelist.h"
@@ -46,6 +47,16 @@ struct Capture {
     Capture() { server.listen(); }
     qv::app::TfrmMain &main() { return *w.main; }
     RecordEditor &editor() { return *w.main->records; }
+    // The record grid, its row named `label` (-1 when none) and the value a
+    // row shows; a value typed into a row's cell.
+    QTableWidget *grid() { return qv::test::named<QTableWidget>(w.main->pcMain, "vlCatalog"); }
+    int rowOf(const QString &label) { return qv::test::rowShowing(grid(), 0, label); }
+    QString value(int row)
+    {
+        const QTableWidgetItem *item = row >= 0 ? grid()->item(row, 1) : nullptr;
+        return item ? item->text() : QString();
+    }
+    bool type(int row, const QString &text) { return qv::test::typeInCell(grid(), row, 1, text); }
 
     // Opens the edit page of a new catalog and loads `body` as its form.
     bool open(const QByteArray &body)
@@ -63,8 +74,7 @@ struct Capture {
         w.main->resources->fill({ListSource::Rubric, 7, {}});
         if (!qv::test::clickResource(w, QStringLiteral("a.example")))
             return false;
-        w.main->pcMain->setCurrentIndex(1);
-        editor().pcMainChange();
+        qv::test::clickTab(w.main.get(), "pcMain", 1);
         if (w.main->pcMain->currentIndex() != 1 || editor().loadedId() != id)
             return false;
 
@@ -183,11 +193,10 @@ private Q_SLOTS:
         Capture c;
         QVERIFY(c.open(kForm));
         ScriptedPrompt p;
-        RecordEditor &e = c.editor();
         const QString caption = QStringLiteral("Описание сайта");
-        const int row = e.rowOfLabel(caption);
+        const int row = c.rowOf(caption);
         QVERIFY(row >= 0);
-        e.setGridValue(row, QString());
+        QVERIFY(c.type(row, QString()));
         c.w.ctx.LinkEditUnsaved = false;
 
         // Add: the row showed no tick.
@@ -198,31 +207,31 @@ private Q_SLOTS:
         QVERIFY(!item->isChecked());
         c.clickItem(item);
         QTRY_VERIFY(!c.main().pmWeb->isVisible());
-        QCOMPARE(e.gridValue(row), QStringLiteral("EMAIL"));
+        QCOMPARE(c.value(row), QStringLiteral("EMAIL"));
         QVERIFY(c.w.ctx.LinkEditUnsaved);
 
         // A second field is appended to the row.
         QVERIFY(c.rightClick(QPoint(50, 75)));
         QVERIFY(!item->isChecked());
         c.clickItem(item);
-        QCOMPARE(e.gridValue(row), QStringLiteral("EMAIL,DESCR"));
+        QCOMPARE(c.value(row), QStringLiteral("EMAIL,DESCR"));
 
         // Remove: the row showed a tick for the field under the pointer.
         QVERIFY(c.rightClick(QPoint(50, 75)));
         QVERIFY(item->isChecked());
         item->trigger();
         c.main().pmWeb->hide();
-        QCOMPARE(e.gridValue(row), QStringLiteral("EMAIL"));
+        QCOMPARE(c.value(row), QStringLiteral("EMAIL"));
 
         // The same row picked twice for one field: in, then out again.
         QVERIFY(c.rightClick(QPoint(50, 75)));
         QVERIFY(!item->isChecked());
         c.keyItem(item);
-        QCOMPARE(e.gridValue(row), QStringLiteral("EMAIL,DESCR"));
+        QCOMPARE(c.value(row), QStringLiteral("EMAIL,DESCR"));
         QVERIFY(c.rightClick(QPoint(50, 75)));
         QVERIFY(item->isChecked());
         c.keyItem(item);
-        QCOMPARE(e.gridValue(row), QStringLiteral("EMAIL"));
+        QCOMPARE(c.value(row), QStringLiteral("EMAIL"));
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -284,20 +293,18 @@ private Q_SLOTS:
         Capture c;
         QVERIFY(c.open(kForm));
         ScriptedPrompt p;
-        RecordEditor &e = c.editor();
-        QTableWidget *grid = e.vlCatalog;
+        QTableWidget *grid = c.grid();
         const QString caption = QStringLiteral("Пароль на сайте");
-        const int row = e.rowOfLabel(caption);
+        const int row = c.rowOf(caption);
         QVERIFY(row >= 0);
-        grid->setCurrentCell(0, 1);
-        grid->scrollToTop();
+        qv::test::keyToCell(grid, 0, 1);
         QVERIFY(!grid->viewport()->rect().contains(grid->visualItemRect(grid->item(row, 1))));
 
         QVERIFY(c.rightClick(QPoint(50, 25)));
         QAction *item = c.item(caption);
         QVERIFY(item);
         c.keyItem(item);
-        QCOMPARE(e.gridValue(row), QStringLiteral("EMAIL"));
+        QCOMPARE(c.value(row), QStringLiteral("EMAIL"));
         QCOMPARE(grid->currentRow(), row);
         QVERIFY(grid->viewport()->rect().contains(grid->visualItemRect(grid->item(row, 1))));
 
@@ -320,9 +327,8 @@ private Q_SLOTS:
         Capture c;
         QVERIFY(c.open(kForm));
         ScriptedPrompt p;
-        RecordEditor &e = c.editor();
-        const int row = e.rowOfLabel(QStringLiteral("Описание сайта"));
-        e.setGridValue(row, QStringLiteral("EMAIL"));
+        const int row = c.rowOf(QStringLiteral("Описание сайта"));
+        QVERIFY(c.type(row, QStringLiteral("EMAIL")));
 
         QVERIFY(c.rightClick(QPoint(50, 25)));
         c.clickItem(c.item(QStringLiteral("Свойства")));
@@ -334,14 +340,14 @@ private Q_SLOTS:
         QVERIFY(c.rightClick(QPoint(20, 128)));
         c.clickItem(c.item(QStringLiteral("Копировать ссылку")));
         QCOMPARE(QApplication::clipboard()->text(), c.server.baseUrl() + QStringLiteral("/linked.html"));
-        QCOMPARE(e.gridValue(row), QStringLiteral("EMAIL"));
+        QCOMPARE(c.value(row), QStringLiteral("EMAIL"));
         QVERIFY(!c.w.ctx.LinkEditUnsaved);
 
         // A mapping row with no field under the pointer says so.
         QVERIFY(c.rightClick(QPoint(20, 128)));
         c.clickItem(c.item(QStringLiteral("Описание сайта")));
         QCOMPARE(p.messages.constLast(), QStringLiteral("Не установлен курсор в поле формы!"));
-        QCOMPARE(e.gridValue(row), QStringLiteral("EMAIL"));
+        QCOMPARE(c.value(row), QStringLiteral("EMAIL"));
         QVERIFY(c.w.ctx.LinkEditUnsaved);
     }
 
@@ -353,10 +359,9 @@ private Q_SLOTS:
         Capture c;
         QVERIFY(c.open(kForm));
         ScriptedPrompt p;
-        RecordEditor &e = c.editor();
         const QString caption = QStringLiteral("Описание сайта");
-        const int row = e.rowOfLabel(caption);
-        e.setGridValue(row, QStringLiteral("EMAIL"));
+        const int row = c.rowOf(caption);
+        QVERIFY(c.type(row, QStringLiteral("EMAIL")));
         QVERIFY(c.tabTo(QStringLiteral("f2")));
 
         QVERIFY(c.menuKey(Qt::Key_Menu));
@@ -366,7 +371,7 @@ private Q_SLOTS:
         QVERIFY(!item->isChecked());
         c.keyItem(item);
         QTRY_VERIFY(!c.main().pmWeb->isVisible());
-        QCOMPARE(e.gridValue(row), QStringLiteral("EMAIL,DESCR"));
+        QCOMPARE(c.value(row), QStringLiteral("EMAIL,DESCR"));
 
         // The field stays focused: Shift+F10 shows the row ticked now.
         QVERIFY(c.menuKey(Qt::Key_F10, Qt::ShiftModifier));
@@ -384,7 +389,7 @@ private Q_SLOTS:
         Capture c;
         QVERIFY(c.open(kForm));
         ScriptedPrompt p;
-        c.main().pcMain->setCurrentIndex(0);
+        qv::test::clickTab(&c.main(), "pcMain", 0);
         QCOMPARE(c.captions(), qv::controls::DefaultBrowserMenu());
         QVERIFY(c.rightClick(QPoint(50, 25)));
         for (QAction *a : c.main().pmWeb->actions())
@@ -412,8 +417,7 @@ private Q_SLOTS:
         Capture c;
         QVERIFY(c.open(kForm));
         ScriptedPrompt p;
-        RecordEditor &e = c.editor();
-        e.setGridValue(e.rowOfLabel(QStringLiteral("Описание сайта")), QStringLiteral("EMAIL"));
+        QVERIFY(c.type(c.rowOf(QStringLiteral("Описание сайта")), QStringLiteral("EMAIL")));
         QWebEngineView *help = c.main().wbHelp;
         QVERIFY(help->url().isEmpty());
         QTest::mousePress(help, Qt::RightButton, {}, QPoint(20, 20));

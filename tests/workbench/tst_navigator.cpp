@@ -12,6 +12,7 @@
 #include "support/fixturetest.h"
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "userroad.h"
 #include "workbenchfixture.h"
 
@@ -675,13 +676,15 @@ private Q_SLOTS:
         QVERIFY(test::clickResource(w, QStringLiteral("a.example")));
         QTabBar *tabs = w.main->pcMain->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        RecordEditor &editor = *w.main->records;
-        QVERIFY(editor.loadedId() > 0);
+        QVERIFY(w.main->records->loadedId() > 0);
         // An edit, and no rubric left: the save is refused.
-        editor.vlCatalog->item(editor.rowOfLabel(QStringLiteral("Описание сайта")), 1)->setText(QStringLiteral("EDITED"));
-        for (QTreeWidgetItem *n :
-             editor.trvSubjects->findItems(QStringLiteral("Финансы и банки"), Qt::MatchExactly | Qt::MatchRecursive))
-            editor.trvSubjects->setState(n, 1);
+        auto *grid = test::named<QTableWidget>(w.main->pcMain, "vlCatalog");
+        QVERIFY(test::typeInCell(grid, test::rowShowing(grid, 0, QStringLiteral("Описание сайта")), 1, QStringLiteral("EDITED")));
+        auto *rubrics = test::named<controls::TmirzTreeView>(w.main->pcMain, "trvSubjects");
+        for (QTreeWidgetItem *n : rubrics->findItems(QStringLiteral("Финансы и банки"), Qt::MatchExactly | Qt::MatchRecursive)) {
+            QVERIFY(test::keyToItem(rubrics, n));
+            QTest::keyClick(rubrics, Qt::Key_Space);
+        }
         QVERIFY(w.ctx.LinkEditUnsaved);
 
         t->setFocus();

@@ -5,13 +5,13 @@
 #include "support/fixturetest.h"
 #include "support/kindtables.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "workbench/browserpane.h"
 #include "workbench/recordeditor.h"
 #include "workbench/resourcelist.h"
 #include "workbench/resourcelist_logic.h"
 #include "workbenchfixture.h"
 
-#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -106,21 +106,21 @@ private Q_SLOTS:
         QTabBar *bar = w.main->pcMain->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         QCOMPARE(w.main->pcMain->currentIndex(), 1);
-        RecordEditor &e = *w.main->records;
-        QCOMPARE(e.loadedId(), id);
-        QVERIFY(nodeOf(e.trvSubjects, 901));
-        QVERIFY(!nodeOf(e.trvSubjects, 900));
-        QVERIFY(!nodeOf(e.trvSubjects, 5000));
-        QCOMPARE(nodeOf(e.trvSubjects, from)->childCount(), 0);
-        QCOMPARE(nodeOf(e.trvSubjects, to)->childCount(), 0);
-        QCOMPARE(TmirzTreeView::state(nodeOf(e.trvSubjects, from)), 2);
+        QCOMPARE(w.main->records->loadedId(), id);
+        auto *tree = qv::test::named<TmirzTreeView>(w.main->pcMain, "trvSubjects");
+        QVERIFY(nodeOf(tree, 901));
+        QVERIFY(!nodeOf(tree, 900));
+        QVERIFY(!nodeOf(tree, 5000));
+        QCOMPARE(nodeOf(tree, from)->childCount(), 0);
+        QCOMPARE(nodeOf(tree, to)->childCount(), 0);
+        QCOMPARE(TmirzTreeView::state(nodeOf(tree, from)), 2);
 
         // From one shown rubric to another: only those two links change.
-        clickTick(e.trvSubjects, to);
-        clickTick(e.trvSubjects, from);
-        QCOMPARE(TmirzTreeView::state(nodeOf(e.trvSubjects, to)), 2);
-        QCOMPARE(TmirzTreeView::state(nodeOf(e.trvSubjects, from)), 1);
-        QTest::mouseClick(e.btnSaveChanges, Qt::LeftButton);
+        clickTick(tree, to);
+        clickTick(tree, from);
+        QCOMPARE(TmirzTreeView::state(nodeOf(tree, to)), 2);
+        QCOMPARE(TmirzTreeView::state(nodeOf(tree, from)), 1);
+        qv::test::clickButton(w.main->pcMain, "btnSaveChanges");
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(QLatin1Char('\n'))));
         QCOMPARE(w.db.rows(links), (QStringList{QString::number(to), QStringLiteral("900"), QStringLiteral("5000")}));
         // The record's own rubric list keeps them too.
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(rubricList(), (QStringList{QStringLiteral("5000"), QString::number(to), QStringLiteral("900")}));
 
         // A save that changes no tick keeps every link.
-        QTest::mouseClick(e.btnSaveChanges, Qt::LeftButton);
+        qv::test::clickButton(w.main->pcMain, "btnSaveChanges");
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(w.db.rows(links), (QStringList{QString::number(to), QStringLiteral("900"), QStringLiteral("5000")}));
         QCOMPARE(rubricList(), (QStringList{QStringLiteral("5000"), QString::number(to), QStringLiteral("900")}));

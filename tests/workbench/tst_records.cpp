@@ -52,6 +52,7 @@ struct Records {
     HttpServer server;
     std::unique_ptr<Workbench> w;
     TfrmToBaza *upload = nullptr;
+    bool onScreen = false;
 
     Records()
     {
@@ -70,8 +71,48 @@ struct Records {
         upload = new TfrmToBaza(w->ctx, w->main.get());
         upload->client()->setTimeoutMs(2000);
         editor().attachUpload(upload);
+        // On screen, where the user clicks the buttons and boxes.
+        w->main->show();
+        onScreen = QTest::qWaitForWindowExposed(w->main.get());
     }
     RecordEditor &editor() { return *w->main->records; }
+    // The record pages' widget named `name`.
+    template <class T>
+    T *named(const char *name)
+    {
+        return qv::test::named<T>(w->main->pcMain, name);
+    }
+    QTableWidget *grid() { return named<QTableWidget>("vlCatalog"); }
+    qv::controls::TmirzTreeView *rubricTree() { return named<qv::controls::TmirzTreeView>("trvSubjects"); }
+    QLineEdit *addressEdit() { return named<QLineEdit>("edtURLAdd"); }
+    QString title() { return named<QLineEdit>("edtCatalogTitle")->text(); }
+    bool ticked(const char *box) { return named<QCheckBox>(box)->isChecked(); }
+    // The record's title typed over.
+    void typeTitle(const QString &text) { qv::test::typeText(w->main->pcMain, "edtCatalogTitle", text); }
+    // The address typed on the add page, then "Добавить в базу" clicked.
+    void addAddress(const QString &address)
+    {
+        qv::test::typeText(addressEdit(), address);
+        qv::test::clickButton(w->main->pcMain, "LinkCreate");
+    }
+    // A click on "Сохранить". True when the record was written: the upload
+    // offer comes after a save that wrote, and only then.
+    bool save(ScriptedPrompt &p)
+    {
+        if (!onScreen)
+            return false;
+        const qsizetype offers = p.dialogsShown.size();
+        qv::test::clickButton(w->main->pcMain, "btnSaveChanges");
+        return p.dialogsShown.size() > offers;
+    }
+    // The grid row named `label` (-1 when none), and the value a row shows.
+    int rowOf(const QString &label) { return qv::test::rowShowing(grid(), 0, label); }
+    QString value(int row)
+    {
+        const QTableWidgetItem *item = row >= 0 ? grid()->item(row, 1) : nullptr;
+        return item ? item->text() : QString();
+    }
+    QString value(const QString &label) { return value(rowOf(label)); }
 
     // A resource of the kind with a title and pages after its name (and the
     // further `columns`), linked to `rubrics`.
@@ -112,11 +153,10 @@ struct Records {
         clickTab(1);
         return w->main->pcMain->currentIndex() == 1;
     }
-    // The user's edit of a grid cell (which marks the record unsaved).
-    void editCell(const QString &label, const QString &text)
-    {
-        editor().vlCatalog->item(editor().rowOfLabel(label), 1)->setText(text);
-    }
+    // The user's edit of a grid cell, typed (which marks the record
+    // unsaved). False when the cell opened no editor.
+    bool editCell(int row, const QString &text) { return qv::test::typeInCell(grid(), row, 1, text); }
+    bool editCell(const QString &label, const QString &text) { return editCell(rowOf(label), text); }
     // The first item of the browser's popup menu: "Редактировать каталог/форум"
     // in the list's layout, a mapping row in the edit page's.
     QString firstWebMenuItem()
@@ -133,8 +173,8 @@ struct Records {
     QList<QTreeWidgetItem *> rubricNodes()
     {
         QList<QTreeWidgetItem *> out, stack;
-        for (int i = 0; i < editor().trvSubjects->topLevelItemCount(); ++i)
-            stack << editor().trvSubjects->topLevelItem(i);
+        for (int i = 0; i < rubricTree()->topLevelItemCount(); ++i)
+            stack << rubricTree()->topLevelItem(i);
         while (!stack.isEmpty()) {
             QTreeWidgetItem *n = stack.takeLast();
             out << n;
@@ -152,7 +192,16 @@ struct Records {
         return nullptr;
     }
     int state(int rubricId) { return qv::controls::TmirzTreeView::state(rubricNode(rubricId)); }
-    void tick(int rubricId, bool on) { editor().trvSubjects->setState(rubricNode(rubricId), on ? 2 : 1); }
+    // The rubric's node reached with the keys and, when it shows the other
+    // tick, ticked or unticked with Space. False when the keys cannot reach it.
+    bool tick(int rubricId, bool on)
+    {
+        if (!qv::test::keyToItem(rubricTree(), rubricNode(rubricId)))
+            return false;
+        if ((state(rubricId) == 2) != on)
+            QTest::keyClick(rubricTree(), Qt::Key_Space);
+        return (state(rubricId) == 2) == on;
+    }
     QString column(int id, const QString &col)
     {
         return w->db.scalar(QStringLiteral("SELECT %1 FROM catalogs WHERE catalog_id=%2").arg(col).arg(id));
@@ -186,39 +235,34 @@ private Q_SLOTS:
         ScriptedPrompt p;
         RecordEditor &e = r.editor();
 
-        e.edtURLAdd->setText(QStringLiteral("   "));
-        e.LinkCreateClick();
-        e.edtURLAdd->setText(QStringLiteral("http://"));
-        e.LinkCreateClick();
+        r.clickTab(2);
+        r.addAddress(QStringLiteral("   "));
+        r.addAddress(QStringLiteral("http://"));
         QCOMPARE(p.messages, (QStringList{QStringLiteral("Вы не ввели URL"), QStringLiteral("Вы не ввели URL")}));
 
-        e.edtURLAdd->setText(QStringLiteral("new.example/cgi/add.php?x=1"));
-        e.LinkCreateClick();
+        r.addAddress(QStringLiteral("new.example/cgi/add.php?x=1"));
         const int id = r.w->db.scalar(QStringLiteral("SELECT catalog_id FROM catalogs WHERE catalog_name='new.example'")).toInt();
         QVERIFY(id > 0);
         QCOMPARE(r.column(id, QStringLiteral("catalog_url")), QStringLiteral("http://new.example"));
         QCOMPARE(r.column(id, QStringLiteral("catalog_aurl")), QStringLiteral("new.example/cgi/add.php?x=1"));
         QCOMPARE(r.w->main->pcMain->currentIndex(), 1);
         QCOMPARE(e.loadedId(), id);
-        QCOMPARE(e.gridValue(0), QStringLiteral("new.example"));
-        QCOMPARE(e.gridValue(e.rowOfLabel(QStringLiteral("Сайт ресурса"))), QStringLiteral("http://new.example"));
+        QCOMPARE(r.value(0), QStringLiteral("new.example"));
+        QCOMPARE(r.value(QStringLiteral("Сайт ресурса")), QStringLiteral("http://new.example"));
         QCOMPARE(r.w->main->tcWeb->currentIndex(), 1);
 
         // The same site again opens the row it already has.
-        r.w->main->pcMain->setCurrentIndex(2);
-        e.pcMainChange();
-        QCOMPARE(e.edtURLAdd->text(), QString());
-        e.edtURLAdd->setText(QStringLiteral("https://new.example/other"));
-        e.LinkCreateClick();
+        r.clickTab(2);
+        QCOMPARE(r.addressEdit()->text(), QString());
+        r.addAddress(QStringLiteral("https://new.example/other"));
         QCOMPARE(r.w->db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalogs WHERE catalog_name='new.example'")).toInt(), 1);
         QCOMPARE(e.loadedId(), id);
 
         // Another form of the same site, typed on the add page: the site's
         // record opens, and the message names it.
         r.clickTab(2);
-        e.edtURLAdd->setText(QStringLiteral("http://www.new.example/second-form.php"));
         p.messages.clear();
-        e.LinkCreate->click();
+        r.addAddress(QStringLiteral("http://www.new.example/second-form.php"));
         QCOMPARE(r.w->db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalogs WHERE catalog_name='new.example'")).toInt(), 1);
         QCOMPARE(e.loadedId(), id);
         QCOMPARE(r.w->main->pcMain->currentIndex(), 1);
@@ -233,27 +277,29 @@ private Q_SLOTS:
         ScriptedPrompt p;
         RecordEditor &e = r.editor();
         r.clickTab(2);
-        e.edtURLAdd->setFocus();
-        QTest::keyClicks(e.edtURLAdd, QStringLiteral("keys.example/add.php"));
-        QTest::keyClick(e.edtURLAdd, Qt::Key_Return);
+        QLineEdit *address = r.addressEdit();
+        address->setFocus();
+        QTest::keyClicks(address, QStringLiteral("keys.example/add.php"));
+        QTest::keyClick(address, Qt::Key_Return);
         const int id =
             r.w->db.scalar(QStringLiteral("SELECT catalog_id FROM catalogs WHERE catalog_name='keys.example'")).toInt();
         QVERIFY(id > 0);
         QCOMPARE(r.w->main->pcMain->currentIndex(), 1);
         QCOMPARE(e.loadedId(), id);
 
-        e.vlCatalog->setFocus();
-        e.vlCatalog->setCurrentCell(0, 1);
-        QTest::keyClick(e.vlCatalog, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QTableWidget *grid = r.grid();
+        grid->setFocus();
+        qv::test::keyToCell(grid, 0, 1);
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(r.w->main->pcMain->currentIndex(), 0);
-        QCOMPARE(e.vlCatalog->currentRow(), 0);
+        QCOMPARE(grid->currentRow(), 0);
         r.clickTab(1);
         QCOMPARE(e.loadedId(), id);
-        e.vlCatalog->setFocus();
-        e.vlCatalog->setCurrentCell(0, 1);
-        QTest::keyClick(e.vlCatalog, Qt::Key_Tab, Qt::ControlModifier);
+        grid->setFocus();
+        qv::test::keyToCell(grid, 0, 1);
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(r.w->main->pcMain->currentIndex(), 2);
-        QCOMPARE(e.vlCatalog->currentRow(), 0);
+        QCOMPARE(grid->currentRow(), 0);
         QVERIFY(p.messages.isEmpty());
         QVERIFY(p.questions.isEmpty());
     }
@@ -270,15 +316,15 @@ private Q_SLOTS:
         r.w->main->show();
         QVERIFY(QTest::qWaitForWindowExposed(r.w->main.get()));
         r.w->main->activateWindow();
-        RecordEditor &e = r.editor();
-        e.vlCatalog->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.vlCatalog));
-        const int row = e.rowOfLabel(QStringLiteral("Название сайта"));
+        QTableWidget *grid = r.grid();
+        grid->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+        const int row = r.rowOf(QStringLiteral("Название сайта"));
         QVERIFY(row >= 0);
-        e.vlCatalog->setCurrentCell(row, 1);
-        QTest::keyClick(e.vlCatalog, Qt::Key_F2);
+        qv::test::keyToCell(grid, row, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
         QWidget *cell = QApplication::focusWidget();
-        QVERIFY(cell && cell != e.vlCatalog && e.vlCatalog->isAncestorOf(cell));
+        QVERIFY(cell && cell != grid && grid->isAncestorOf(cell));
         QTest::keyClicks(cell, QStringLiteral("typed"));
         p.answers = {true};
         p.dialogs << skipUpload;
@@ -286,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(r.w->main->pcMain->currentIndex(), 2);
         QCOMPARE(p.questions.size(), 1);
         QCOMPARE(r.column(id, QStringLiteral("catalog_title_site")), QStringLiteral("typed"));
-        QCOMPARE(e.vlCatalog->currentRow(), row);
+        QCOMPARE(grid->currentRow(), row);
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -296,16 +342,14 @@ private Q_SLOTS:
     {
         Records &r = fixture();
         ScriptedPrompt p;
-        RecordEditor &e = r.editor();
         r.clickTab(2);
         const QString address = QStringLiteral("http://") + QString(300, QLatin1Char('x')) + QStringLiteral(".example/add.php");
-        e.edtURLAdd->setText(address);
-        QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
+        r.addAddress(address);
         QCOMPARE(p.messages,
                  QStringList{qv::test::tooLongName(QStringLiteral("URL страницы добавления или регистрации (имя сайта)"))});
         QCOMPARE(r.w->db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalogs WHERE catalog_name LIKE 'xxx%'")),
                  QStringLiteral("0"));
-        QCOMPARE(e.edtURLAdd->text(), address);
+        QCOMPARE(r.addressEdit()->text(), address);
         QCOMPARE(r.w->main->pcMain->currentIndex(), 2);
     }
 
@@ -322,8 +366,7 @@ private Q_SLOTS:
         auto &ctx = r.w->ctx;
         ctx.setCurrentKind(qv::core::Kind::None);
         r.clickTab(2);
-        e.edtURLAdd->setText(QStringLiteral("first.example/add.php"));
-        QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
+        r.addAddress(QStringLiteral("first.example/add.php"));
         QCOMPARE(p.messages, QStringList{QStringLiteral("Сначала выберите в дереве слева, куда добавить ресурс: каталоги, "
                                                         "форумы или софт каталоги.")});
         QCOMPARE(r.w->db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalogs WHERE catalog_name='first.example'")),
@@ -335,13 +378,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(r.w->main.get()));
         const int a = r.addCatalog(QStringLiteral("a.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
-        QTableWidget *grid = e.vlCatalog;
-        grid->setCurrentCell(grid->rowCount() - 1, 1);
-        grid->scrollToBottom();
+        QTableWidget *grid = r.grid();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentRow(), grid->rowCount() - 1);
         QVERIFY(grid->verticalScrollBar()->value() > 0);
         r.clickTab(2);
-        e.edtURLAdd->setText(QStringLiteral("new.example/add.php"));
-        QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
+        r.addAddress(QStringLiteral("new.example/add.php"));
         const int id = r.w->db.scalar(QStringLiteral("SELECT catalog_id FROM catalogs WHERE catalog_name='new.example'")).toInt();
         QVERIFY(id > 0);
         QCOMPARE(ctx.SelectedResourceId(), id);
@@ -357,9 +399,9 @@ private Q_SLOTS:
         QCOMPARE(r.w->db.rows(QStringLiteral("SELECT crl_catalog_id, crl_status FROM creglog")),
                  QStringList{QStringLiteral("%1|1").arg(id)});
         // Saved into the rubric shown, it is listed there, current.
-        r.tick(7, true);
+        QVERIFY(r.tick(7, true));
         p.dialogs << skipUpload;
-        QTest::mouseClick(e.btnSaveChanges, Qt::LeftButton);
+        r.save(p);
         QCOMPARE(list.count(), 2);
         QCOMPARE(list.selectedSubItem(SubId), QString::number(id));
         QVERIFY(list.selectedSubItem(SubStatus).startsWith(QStringLiteral("Проверка (")));
@@ -372,15 +414,13 @@ private Q_SLOTS:
         QVERIFY(list.fill({ListSource::Filter, 0, QStringLiteral("all")}));
         QVERIFY(qv::test::clickResource(*r.w, QStringLiteral("a.example")));
         r.clickTab(2);
-        e.edtURLAdd->setText(QStringLiteral("other.example/add.php"));
-        QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
+        r.addAddress(QStringLiteral("other.example/add.php"));
         QCOMPARE(list.selectedSubItem(SubName), QStringLiteral("other.example"));
         QCOMPARE(ctx.SelectedResourceName(), QStringLiteral("other.example"));
         QCOMPARE(r.w->main->pcMain->tabText(1), QStringLiteral("Редактировать \"other.example\""));
         QVERIFY(!checking->isChecked());
         r.clickTab(2);
-        e.edtURLAdd->setText(QStringLiteral("http://a.example/form"));
-        QTest::mouseClick(e.LinkCreate, Qt::LeftButton);
+        r.addAddress(QStringLiteral("http://a.example/form"));
         QCOMPARE(list.selectedSubItem(SubId), QString::number(a));
         QCOMPARE(ctx.SelectedResourceId(), a);
         QCOMPARE(p.messages, QStringList{QStringLiteral("Ресурс \"a.example\" уже есть в базе: открыта его запись.")});
@@ -394,9 +434,9 @@ private Q_SLOTS:
         QVERIFY(r.edit(11, QStringLiteral("a.example")));
         RecordEditor &e = r.editor();
         QCOMPARE(e.loadedId(), id);
-        QCOMPARE(e.edtCatalogTitle->text(), QStringLiteral("Title a.example"));
-        QVERIFY(e.cbNeedBURL->isChecked());
-        QVERIFY(!e.cbRedirect->isChecked());
+        QCOMPARE(r.title(), QStringLiteral("Title a.example"));
+        QVERIFY(r.ticked("cbNeedBURL"));
+        QVERIFY(!r.ticked("cbRedirect"));
         QCOMPARE(r.state(7), 2);
         QCOMPARE(r.state(11), 2);
         QCOMPARE(r.state(8), 1);
@@ -406,8 +446,7 @@ private Q_SLOTS:
 
         // A row gone since the click leaves the editor for the list.
         r.w->db.exec(QStringLiteral("DELETE FROM catalogs WHERE catalog_id=%1").arg(id));
-        r.w->main->pcMain->setCurrentIndex(0);
-        e.pcMainChange();
+        r.clickTab(0);
         QVERIFY(r.openEditor() == false);
         QCOMPARE(r.w->main->pcMain->currentIndex(), 0);
         QVERIFY(p.messages.constLast().contains(QStringLiteral("a.example")));
@@ -428,18 +467,17 @@ private Q_SLOTS:
         const int id = r.addCatalog(QStringLiteral("a.example"), {7});
         const int other = r.addCatalog(QStringLiteral("z.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
-        RecordEditor &e = r.editor();
         const QString title = QStringLiteral("Заголовок \"в кавычках\" \\ и 'апостроф'");
-        e.edtCatalogTitle->setText(title);
-        e.setGridValue(e.rowOfLabel(QStringLiteral("Описание сайта")), QStringLiteral("DESCR, TEXT"));
-        e.cbRedirect->setChecked(true);
-        r.tick(7, false);
-        r.tick(10, true);
-        r.tick(12, true);
+        r.typeTitle(title);
+        QVERIFY(r.editCell(QStringLiteral("Описание сайта"), QStringLiteral("DESCR, TEXT")));
+        qv::test::setTicked(r.w->main->pcMain, "cbRedirect", true);
+        QVERIFY(r.tick(7, false));
+        QVERIFY(r.tick(10, true));
+        QVERIFY(r.tick(12, true));
         // Another click in the list between loading and saving changes nothing.
         r.select(7, QStringLiteral("z.example"));
         p.dialogs << skipUpload;
-        QVERIFY(e.btnSaveChangesClick());
+        QVERIFY(r.save(p));
         QCOMPARE(r.column(id, QStringLiteral("catalog_title")), title);
         QCOMPARE(r.column(id, QStringLiteral("catalog_description_site")), QStringLiteral("DESCR, TEXT"));
         QCOMPARE(r.column(id, QStringLiteral("catalog_redirect")), QStringLiteral("1"));
@@ -454,7 +492,7 @@ private Q_SLOTS:
 
         // Saved again, the title stays as it is.
         p.dialogs << skipUpload;
-        QVERIFY(e.btnSaveChangesClick());
+        QVERIFY(r.save(p));
         QCOMPARE(r.column(id, QStringLiteral("catalog_title")), title);
         QCOMPARE(r.links(id), (QStringList{"10", "12"}));
     }
@@ -468,21 +506,17 @@ private Q_SLOTS:
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("a.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
-        RecordEditor &e = r.editor();
+        QLineEdit *titleEdit = r.named<QLineEdit>("edtCatalogTitle");
         const QString title = qv::test::longerThanALineEdit(QLatin1Char('t'));
         const QString description = qv::test::longerThanALineEdit(QLatin1Char('d'));
-        qv::test::paste(e.edtCatalogTitle, title);
+        qv::test::paste(titleEdit, title);
         // A cell as a user edits it: its editor, the paste, Enter.
-        const int row = e.rowOfLabel(QStringLiteral("Описание сайта"));
-        e.vlCatalog->setCurrentCell(row, 1);
-        e.vlCatalog->editItem(e.vlCatalog->item(row, 1));
-        auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        if (!cell)
-            cell = e.vlCatalog->viewport()->findChild<QLineEdit *>();
+        const int row = r.rowOf(QStringLiteral("Описание сайта"));
+        QLineEdit *cell = qv::test::openCell(r.grid(), row, 1);
         QVERIFY(cell);
         qv::test::paste(cell, description);
         QTest::keyClick(cell, Qt::Key_Return);
-        QTRY_COMPARE(e.gridValue(row), description);
+        QTRY_COMPARE(r.value(row), description);
         p.dialogs << [&](QDialog *d) {
             for (const char *name : {"edtURL", "edtNURL", "edtEmail"}) {
                 QLineEdit *edit = qv::test::named<QLineEdit>(d, name);
@@ -492,24 +526,24 @@ private Q_SLOTS:
             }
             return skipUpload(d);
         };
-        QVERIFY(e.btnSaveChangesClick());
+        QVERIFY(r.save(p));
         QCOMPARE(r.column(id, QStringLiteral("catalog_title")), title);
         QCOMPARE(r.column(id, QStringLiteral("catalog_description_site")), description);
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(QLatin1Char('|'))));
 
         const QString tooLong(70000, QLatin1Char('x'));
-        qv::test::paste(e.edtCatalogTitle, tooLong);
-        QVERIFY(!e.btnSaveChangesClick());
+        qv::test::paste(titleEdit, tooLong);
+        QVERIFY(!r.save(p));
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].contains(QStringLiteral("\"Описание каталога/форума\""))
                      && p.messages[0].contains(QStringLiteral("65535 байт")),
                  qPrintable(p.messages[0]));
-        QCOMPARE(e.edtCatalogTitle->text(), tooLong);
+        QCOMPARE(r.title(), tooLong);
         QCOMPARE(r.column(id, QStringLiteral("catalog_title")), title);
 
         const QString address = QStringLiteral("http://b.example/") + description;
-        qv::test::paste(e.edtURLAdd, address);
-        QCOMPARE(e.edtURLAdd->text(), address);
+        qv::test::paste(r.addressEdit(), address);
+        QCOMPARE(r.addressEdit()->text(), address);
     }
 
     void refusedSavesChangeNothing()
@@ -519,22 +553,21 @@ private Q_SLOTS:
         const int id = r.addCatalog(QStringLiteral("a.example"), {7});
         r.addCatalog(QStringLiteral("taken.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
-        RecordEditor &e = r.editor();
-        e.edtCatalogTitle->setText(QStringLiteral("changed"));
+        r.typeTitle(QStringLiteral("changed"));
         r.w->ctx.LinkEditUnsaved = true;
 
-        r.tick(7, false);
-        QVERIFY(!e.btnSaveChangesClick());
+        QVERIFY(r.tick(7, false));
+        QVERIFY(!r.save(p));
         QCOMPARE(p.messages.constLast(), QStringLiteral("Не выбран раздел ссылки!"));
         QVERIFY(r.w->ctx.LinkEditUnsaved);
 
-        r.tick(8, true);
-        e.setGridValue(0, QStringLiteral("  "));
-        QVERIFY(!e.btnSaveChangesClick());
+        QVERIFY(r.tick(8, true));
+        QVERIFY(r.editCell(0, QStringLiteral("  ")));
+        QVERIFY(!r.save(p));
         QCOMPARE(p.messages.constLast(), QStringLiteral("Имя ресурса не может быть пустым!"));
 
-        e.setGridValue(0, QStringLiteral("taken.example"));
-        QVERIFY(!e.btnSaveChangesClick());
+        QVERIFY(r.editCell(0, QStringLiteral("taken.example")));
+        QVERIFY(!r.save(p));
         QCOMPARE(p.messages.constLast(), QStringLiteral("Ресурс с именем \"taken.example\" уже есть в базе!"));
 
         QCOMPARE(r.column(id, QStringLiteral("catalog_title")), QStringLiteral("Title a.example"));
@@ -545,9 +578,9 @@ private Q_SLOTS:
         // were, the edits on screen and still unsaved, and no upload offer.
         QVERIFY(r.w->db.exec(QStringLiteral("CREATE TRIGGER qv_no_links BEFORE INSERT ON csubjects2catalogs FOR EACH ROW "
                                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no links'")));
-        e.setGridValue(0, QStringLiteral("renamed.example"));
+        QVERIFY(r.editCell(0, QStringLiteral("renamed.example")));
         const int messages = p.messages.size();
-        QVERIFY(!e.btnSaveChangesClick());
+        QVERIFY(!r.save(p));
         QCOMPARE(p.messages.size(), messages + 1);
         QVERIFY(p.messages.constLast().contains(QStringLiteral("no links")));
         QVERIFY(r.w->db.exec(QStringLiteral("DROP TRIGGER qv_no_links")));
@@ -555,8 +588,8 @@ private Q_SLOTS:
         QCOMPARE(r.column(id, QStringLiteral("catalog_name")), QStringLiteral("a.example"));
         QCOMPARE(r.column(id, QStringLiteral("IFNULL(catalog_subjects,'')")), QString());
         QCOMPARE(r.links(id), QStringList{"7"});
-        QCOMPARE(e.edtCatalogTitle->text(), QStringLiteral("changed"));
-        QCOMPARE(e.gridValue(0), QStringLiteral("renamed.example"));
+        QCOMPARE(r.title(), QStringLiteral("changed"));
+        QCOMPARE(r.value(0), QStringLiteral("renamed.example"));
         QVERIFY(r.w->ctx.LinkEditUnsaved);
         QCOMPARE(r.w->ctx.SelectedResourceName(), QStringLiteral("a.example"));
         QVERIFY(p.dialogsShown.isEmpty());
@@ -572,28 +605,31 @@ private Q_SLOTS:
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
         r.w->main->show();
         QVERIFY(QTest::qWaitForWindowExposed(r.w->main.get()));
-        RecordEditor &e = r.editor();
+        qv::controls::TmirzTreeView *tree = r.rubricTree();
         r.w->main->activateWindow();
-        e.trvSubjects->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e.trvSubjects));
+        tree->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tree));
         auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
         // Down from the top to the rubric ticked when loaded.
         press(Qt::Key_Home);
-        for (int i = 0; i < 30 && e.trvSubjects->currentItem() != r.rubricNode(7); ++i)
+        for (int i = 0; i < 30 && tree->currentItem() != r.rubricNode(7); ++i)
             press(Qt::Key_Down);
-        QCOMPARE(e.trvSubjects->currentItem(), r.rubricNode(7));
+        QCOMPARE(tree->currentItem(), r.rubricNode(7));
         press(Qt::Key_Space);
         QCOMPARE(r.state(7), 1);
-        QVERIFY(!e.btnSaveChangesClick());
+        QVERIFY(!r.save(p));
         QCOMPARE(p.messages, QStringList{QStringLiteral("Не выбран раздел ссылки!")});
+        // Back in the tree after the click on the button.
+        tree->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tree));
         // The next rubric down, ticked by Space, is saved.
         press(Qt::Key_Down);
-        const int next = e.trvSubjects->currentItem()->data(0, Qt::UserRole).toInt();
+        const int next = tree->currentItem()->data(0, Qt::UserRole).toInt();
         QVERIFY(next > 0 && next != 7);
         press(Qt::Key_Space);
         QCOMPARE(r.state(next), 2);
         p.dialogs << skipUpload;
-        QVERIFY(e.btnSaveChangesClick());
+        QVERIFY(r.save(p));
         QCOMPARE(r.links(id), QStringList{QString::number(next)});
         QCOMPARE(p.messages.size(), 1);
     }
@@ -604,11 +640,10 @@ private Q_SLOTS:
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("old.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("old.example")));
-        RecordEditor &e = r.editor();
-        e.setGridValue(0, QStringLiteral("new.example"));
-        e.edtCatalogTitle->setText(QStringLiteral("New title"));
+        QVERIFY(r.editCell(0, QStringLiteral("new.example")));
+        r.typeTitle(QStringLiteral("New title"));
         p.dialogs << skipUpload;
-        QVERIFY(e.btnSaveChangesClick());
+        QVERIFY(r.save(p));
         QCOMPARE(r.column(id, QStringLiteral("catalog_name")), QStringLiteral("new.example"));
         QCOMPARE(r.w->ctx.SelectedResourceName(), QStringLiteral("new.example"));
         ResourceList &list = *r.w->main->resources;
@@ -651,9 +686,9 @@ private Q_SLOTS:
                 QCOMPARE(qv::controls::TmirzTreeView::state(n), n->data(0, Qt::UserRole).toInt() == rubric ? 2 : 1);
             for (QTreeWidgetItem *up = r.rubricNode(rubric)->parent(); up; up = up->parent())
                 QVERIFY(up->isExpanded());
-            r.editor().edtCatalogTitle->setText(QStringLiteral("Новое название"));
+            r.typeTitle(QStringLiteral("Новое название"));
             p.dialogs << skipUpload;
-            r.editor().btnSaveChanges->click();
+            r.save(p);
             QCOMPARE(r.w->db.scalar(QStringLiteral("SELECT %1title FROM %2 WHERE %1id=%3").arg(prefix, kind).arg(id)),
                      QStringLiteral("Новое название"));
             QCOMPARE(r.linksOf(kind, id), QStringList{QString::number(rubric)});
@@ -674,8 +709,8 @@ private Q_SLOTS:
         RecordEditor &e = r.editor();
 
         // "Нет": nothing is written, the list page comes.
-        e.edtCatalogTitle->setText(QStringLiteral("lost"));
-        r.editCell(QStringLiteral("Описание сайта"), QStringLiteral("LOST"));
+        r.typeTitle(QStringLiteral("lost"));
+        QVERIFY(r.editCell(QStringLiteral("Описание сайта"), QStringLiteral("LOST")));
         p.answers << false;
         r.clickTab(0);
         QCOMPARE(p.questions.size(), 1);
@@ -689,8 +724,8 @@ private Q_SLOTS:
         QCOMPARE(e.loadedId(), b);
 
         // "Да": the record on screen is saved before the page changes.
-        e.edtCatalogTitle->setText(QStringLiteral("kept"));
-        r.editCell(QStringLiteral("Описание сайта"), QStringLiteral("KEPT"));
+        r.typeTitle(QStringLiteral("kept"));
+        QVERIFY(r.editCell(QStringLiteral("Описание сайта"), QStringLiteral("KEPT")));
         p.answers << true;
         p.dialogs << skipUpload;
         r.clickTab(0);
@@ -701,7 +736,7 @@ private Q_SLOTS:
         QCOMPARE(r.column(a, QStringLiteral("catalog_title")), QStringLiteral("Title a.example"));
         QVERIFY(!r.w->ctx.LinkEditUnsaved);
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
-        QCOMPARE(e.edtCatalogTitle->text(), QStringLiteral("Title a.example"));
+        QCOMPARE(r.title(), QStringLiteral("Title a.example"));
     }
 
     // "Да" to the question, and the save refused: the edited record stays on
@@ -724,18 +759,18 @@ private Q_SLOTS:
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
         RecordEditor &e = r.editor();
         ResourceList &list = *r.w->main->resources;
-        e.edtCatalogTitle->setText(QStringLiteral("edited"));
-        r.editCell(QStringLiteral("Описание сайта"), QStringLiteral("EDITED"));
+        r.typeTitle(QStringLiteral("edited"));
+        QVERIFY(r.editCell(QStringLiteral("Описание сайта"), QStringLiteral("EDITED")));
         if (cause == QLatin1String("no rubric"))
-            r.tick(7, false);
+            QVERIFY(r.tick(7, false));
         else if (cause == QLatin1String("empty name"))
-            r.editCell(e.vlCatalog->item(0, 0)->text(), QString());
+            QVERIFY(r.editCell(0, QString()));
         else if (cause == QLatin1String("taken name"))
-            r.editCell(e.vlCatalog->item(0, 0)->text(), QStringLiteral("taken.example"));
+            QVERIFY(r.editCell(0, QStringLiteral("taken.example")));
         else
             QVERIFY(r.w->db.exec(QStringLiteral("CREATE TRIGGER qv_no_links BEFORE INSERT ON csubjects2catalogs FOR EACH ROW "
                                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no links'")));
-        const QString name = e.gridValue(0);
+        const QString name = r.value(0);
         QVERIFY(r.w->ctx.LinkEditUnsaved);
 
         auto stillEditing = [&](int questions) {
@@ -743,9 +778,9 @@ private Q_SLOTS:
             QCOMPARE(p.messages.size(), questions); // the refusal's reason
             QCOMPARE(r.w->main->pcMain->currentIndex(), 1);
             QCOMPARE(e.loadedId(), a);
-            QCOMPARE(e.edtCatalogTitle->text(), QStringLiteral("edited"));
-            QCOMPARE(e.gridValue(e.rowOfLabel(QStringLiteral("Описание сайта"))), QStringLiteral("EDITED"));
-            QCOMPARE(e.gridValue(0), name);
+            QCOMPARE(r.title(), QStringLiteral("edited"));
+            QCOMPARE(r.value(QStringLiteral("Описание сайта")), QStringLiteral("EDITED"));
+            QCOMPARE(r.value(0), name);
             QVERIFY(r.w->ctx.LinkEditUnsaved);
             QCOMPARE(r.w->ctx.SelectedResourceId(), a);
             QCOMPARE(list.selectedSubItem(SubId), QString::number(a));
@@ -783,7 +818,7 @@ private Q_SLOTS:
         const QString listMenu = QStringLiteral("Редактировать каталог/форум");
         QVERIFY(r.firstWebMenuItem() != listMenu);
 
-        r.editCell(QStringLiteral("Описание сайта"), QStringLiteral("EDITED"));
+        QVERIFY(r.editCell(QStringLiteral("Описание сайта"), QStringLiteral("EDITED")));
         p.answers << false;
         QTest::keyClick(bar, Qt::Key_Left);
         QCOMPARE(r.w->main->pcMain->currentIndex(), 0);
@@ -794,13 +829,13 @@ private Q_SLOTS:
         QTest::keyClick(bar, Qt::Key_Right);
         QCOMPARE(r.w->main->pcMain->currentIndex(), 1);
         QCOMPARE(e.loadedId(), b);
-        QCOMPARE(e.gridValue(0), QStringLiteral("b.example"));
+        QCOMPARE(r.value(0), QStringLiteral("b.example"));
         QVERIFY(r.firstWebMenuItem() != listMenu);
 
-        e.edtURLAdd->setText(QStringLiteral("typed before"));
+        qv::test::typeText(r.addressEdit(), QStringLiteral("typed before"));
         QTest::keyClick(bar, Qt::Key_Right);
         QCOMPARE(r.w->main->pcMain->currentIndex(), 2);
-        QCOMPARE(e.edtURLAdd->text(), QString());
+        QCOMPARE(r.addressEdit()->text(), QString());
         QCOMPARE(r.firstWebMenuItem(), listMenu);
         QCOMPARE(p.questions.size(), 1);
     }
@@ -811,10 +846,10 @@ private Q_SLOTS:
         ScriptedPrompt p;
         const int id = r.addCatalog(QStringLiteral("gone.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("gone.example")));
-        r.tick(8, true);
+        QVERIFY(r.tick(8, true));
         r.w->db.exec(QStringLiteral("DELETE FROM catalogs WHERE catalog_id=%1").arg(id));
         p.dialogs << skipUpload;
-        r.editor().btnSaveChanges->click();
+        r.save(p);
         QCOMPARE(p.messages, QStringList{QStringLiteral("Ресурс не найден в базе: возможно, он удалён.")});
         QVERIFY(p.dialogsShown.isEmpty());
         QCOMPARE(r.links(id), QStringList{"7"});
@@ -835,9 +870,9 @@ private Q_SLOTS:
         for (const QString &forged : {QStringLiteral("x\":::: catalog_user_admin=\"1\":::: user_admin=\"1"),
                                       QStringLiteral("Заголовок::::"), QStringLiteral("a::::b")}) {
             p.messages.clear();
-            r.editor().edtCatalogTitle->setText(forged);
+            r.typeTitle(forged);
             p.dialogs << sendUpload;
-            r.editor().btnSaveChanges->click();
+            r.save(p);
             QCOMPARE(p.messages,
                      QStringList{QStringLiteral("Информация не внесена: значение поля \"catalog_title\" содержит \"::::\".")});
             QVERIFY(r.server.requests().isEmpty());
@@ -882,9 +917,9 @@ private Q_SLOTS:
         r.server.setReply("/elsewhere", HttpScript{});
         const int id = r.addCatalog(QStringLiteral("up.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("up.example")));
-        r.editor().edtCatalogTitle->setText(QStringLiteral("Каталог \"№1\""));
+        r.typeTitle(QStringLiteral("Каталог \"№1\""));
         p.dialogs << sendUpload;
-        QVERIFY(r.editor().btnSaveChangesClick());
+        QVERIFY(r.save(p));
         QCOMPARE(p.messages, QStringList{message});
         const auto requests = r.server.requests();
         QVERIFY(!requests.isEmpty());
@@ -922,7 +957,7 @@ private Q_SLOTS:
             QApplication::sendEvent(t, &key);
             return QDialog::Rejected;
         };
-        QVERIFY(r.editor().btnSaveChangesClick());
+        QVERIFY(r.save(p));
         QVERIFY(r.server.requests().isEmpty());
         QVERIFY(p.messages.isEmpty());
     }
@@ -935,8 +970,7 @@ private Q_SLOTS:
         QVERIFY2(other.ok(), qPrintable(other.error()));
         const int id = r.addCatalog(QStringLiteral("a.example"), {7});
         QVERIFY(r.edit(7, QStringLiteral("a.example")));
-        RecordEditor &e = r.editor();
-        e.cbRedirect->setChecked(true);
+        qv::test::setTicked(r.w->main->pcMain, "cbRedirect", true);
         QVERIFY(
             other.exec(QStringLiteral("UPDATE catalogs SET catalog_title='Их заголовок', catalog_description_site='их описание', "
                                       "catalog_subjects='10 ' WHERE catalog_id=%1")
@@ -944,7 +978,7 @@ private Q_SLOTS:
         QVERIFY(other.exec(QStringLiteral("UPDATE csubjects2catalogs SET s2c_subject_id=10 WHERE s2c_catalog_id=%1").arg(id)));
 
         p.answers = {false};
-        e.btnSaveChanges->click();
+        r.save(p);
         QCOMPARE(
             p.questions,
             QStringList{QStringLiteral(
@@ -953,13 +987,13 @@ private Q_SLOTS:
         QCOMPARE(r.column(id, QStringLiteral("catalog_title")), QStringLiteral("Их заголовок"));
         QCOMPARE(r.column(id, QStringLiteral("catalog_redirect")), QStringLiteral("0"));
         QCOMPARE(r.links(id), QStringList{"10"});
-        QVERIFY(e.cbRedirect->isChecked());
+        QVERIFY(r.ticked("cbRedirect"));
         QVERIFY(r.w->ctx.LinkEditUnsaved);
         QVERIFY(p.dialogsShown.isEmpty());
 
         p.answers = {true};
         p.dialogs << skipUpload;
-        e.btnSaveChanges->click();
+        r.save(p);
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(r.column(id, QStringLiteral("catalog_title")), QStringLiteral("Title a.example"));
         QCOMPARE(r.column(id, QStringLiteral("catalog_redirect")), QStringLiteral("1"));
