@@ -110,6 +110,7 @@ void TfrmMain::buildToolBar()
 
     tbnUpdate = toolButton(tbMain, QStringLiteral("tbnUpdate"), QStringLiteral("Обновление"));
     pmUpdate = new QMenu(tbnUpdate);
+    pmUpdate->setObjectName(QStringLiteral("pmUpdate"));
     tbnUpdate->setMenu(pmUpdate);
     tbnUpdate->setPopupMode(QToolButton::InstantPopup);
     tbMain->addWidget(tbnUpdate);
@@ -126,6 +127,7 @@ void TfrmMain::buildToolBar()
 
     tbAutoCheck = toolButton(tbMain, QStringLiteral("tbAutoCheck"), QStringLiteral("Авто-проверка"));
     pmAutoCheck = new QMenu(tbAutoCheck);
+    pmAutoCheck->setObjectName(QStringLiteral("pmAutoCheck"));
     menuOnClick(tbAutoCheck, pmAutoCheck);
     tbMain->addWidget(tbAutoCheck);
 
@@ -152,6 +154,7 @@ void TfrmMain::buildCentre()
     layout->addWidget(pnlAdTop);
 
     splMain = new QSplitter(Qt::Horizontal, central);
+    splMain->setObjectName(QStringLiteral("splMain"));
     layout->addWidget(splMain, 1);
 
     buildNavigatorSide();
@@ -175,6 +178,7 @@ void TfrmMain::buildCentre()
 void TfrmMain::buildNavigatorSide()
 {
     splLeft = new QSplitter(Qt::Vertical, splMain);
+    splLeft->setObjectName(QStringLiteral("splLeft"));
     trvFilters = new QTreeWidget(splLeft);
     trvFilters->setObjectName(QStringLiteral("trvFilters"));
     trvFilters->setHeaderHidden(true);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QPointer>
@@ -89,7 +90,7 @@ private Q_SLOTS:
 
     void pluginMenuStartsWithItsFixedItems()
     {
-        const QList<QAction *> items = m_program.mainWindow->pmPlugins->actions();
+        const QList<QAction *> items = qv::test::named<QMenu>(m_program.mainWindow.get(), "pmPlugins")->actions();
         QVERIFY(items.size() >= 4);
         QCOMPARE(items[0]->text(), QStringLiteral("Как создать плагин..."));
         QCOMPARE(items[1]->text(), QStringLiteral("Как установить новый плагин..."));
@@ -101,7 +102,9 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         p.dialogs = {[](QDialog *) { return 1; }};
-        m_program.mainWindow->lbAdLinkClick();
+        // The label is its link: a click on its middle follows it.
+        auto *label = qv::test::named<QLabel>(m_program.mainWindow.get(), "lbAdLink");
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
         QCOMPARE(p.dialogsShown, QStringList{QStringLiteral("frmHelp")});
     }
 

@@ -172,7 +172,7 @@ private Q_SLOTS:
                                         "SELECT forum_id, 1 FROM forums WHERE forum_name='forum.example'")));
         m_wb->ctx.setCurrentUserId(0);
         m_wb->main->projects->cbProjectsChange();
-        m_wb->main->AdStrip = new controls::TFramelessIE(m_wb->main->pnlAdTop);
+        m_wb->main->AdStrip = new controls::TFramelessIE(qv::test::named<QWidget>(m_wb->main.get(), "pnlAdTop"));
         m_pane->attachAuth(new TfrmAuth(m_wb->ctx, m_wb->main.get()));
     }
     void cleanup() { m_wb.reset(); }
@@ -283,7 +283,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         m_wb->main->show();
-        QVERIFY(!m_wb->main->pnlAdTop->isVisible());
+        QVERIFY(!qv::test::named<QWidget>(m_wb->main.get(), "pnlAdTop")->isVisible());
         m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(m_list->fill(ListSource{ListSource::Rubric, 1, {}}));
         m_wb->main->Web->setUrl(QUrl(m_wb->makerStart()));
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(m_wb->main->Web->url().toString(), m_wb->makerStart());
         clickFirstRow();
         QTest::qWait(300);
-        QVERIFY(!m_wb->main->pnlAdTop->isVisible());
+        QVERIFY(!qv::test::named<QWidget>(m_wb->main.get(), "pnlAdTop")->isVisible());
 
         const QString strip = m_wb->dir.filePath(QStringLiteral("strip.html"));
         QFile f(strip);
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QSignalSpy loaded(m_wb->main->AdStrip, &QWebEngineView::loadFinished);
         m_wb->main->AdStrip->setUrl(QUrl::fromLocalFile(strip));
         QVERIFY(loaded.wait(20000));
-        QTRY_VERIFY(m_wb->main->pnlAdTop->isVisible());
+        QTRY_VERIFY(qv::test::named<QWidget>(m_wb->main.get(), "pnlAdTop")->isVisible());
         const int windows = QApplication::topLevelWidgets().size();
         qv::test::evaluateJs(m_wb->main->AdStrip, QStringLiteral("document.getElementById('a').click(); 1"));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelWidgets().size(), windows + 1, 20000);

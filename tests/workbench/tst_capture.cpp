@@ -5,6 +5,7 @@
 #include "support/httpserver.h"
 #include "support/pagejs.h"
 #include "support/scriptedprompt.h"
+#include "support/widgets.h"
 #include "workbench/capture.h"
 #include "workbench/recordeditor.h"
 #include "workbench/resourcelist.h"
@@ -442,8 +443,9 @@ private Q_SLOTS:
         page.addHeader("Content-Type", "text/html; charset=utf-8");
         page.body = "<html><body><input name='ad' style='width:100%;height:100%'></body></html>";
         server.setReply("/pad/frmMain.php", page);
-        m.AdStrip = new qv::controls::TFramelessIE(m.pnlAdTop);
-        m.pnlAdTop->layout()->addWidget(m.AdStrip);
+        QWidget *stripPanel = qv::test::named<QWidget>(&m, "pnlAdTop");
+        m.AdStrip = new qv::controls::TFramelessIE(stripPanel);
+        stripPanel->layout()->addWidget(m.AdStrip);
         m.resize(1200, 900);
         m.show();
         QSignalSpy loaded(m.AdStrip, &QWebEngineView::loadFinished);
