@@ -55,9 +55,11 @@ TfrmMain::TfrmMain(core::AppContext &ctx, QWidget *parent) : QMainWindow(parent)
         controls::SafePage::setProgramFolder(m_ctx.AppDir);
     buildToolBar();
     buildCentre();
-    resize(defaultWidth(), 860);
-    buildLinkCommands();
+    // The handler groups add their own commands to the tool bars, so the
+    // width is measured after them.
     createControllers();
+    buildLinkCommands();
+    resize(defaultWidth(), 860);
     // The maker's pages give way to a local page of ours while its site
     // cannot be reached, in every browser of the window that may show them.
     for (QWebEngineView *browser : {Web, wbHelp})
@@ -87,14 +89,7 @@ void TfrmMain::buildToolBar()
     cbProjects->setObjectName(QStringLiteral("cbProjects"));
     cbProjects->setMinimumWidth(220);
     tbMain->addWidget(cbProjects);
-
-    tbnProjectNew = toolButton(tbMain, QStringLiteral("tbnProjectNew"), QStringLiteral("Создать проект"));
-    tbMain->addWidget(tbnProjectNew);
-
-    tbProjectEdit = toolButton(tbMain, QStringLiteral("tbProjectEdit"), QStringLiteral("<< Редактировать"));
-    pmProject = new QMenu(tbProjectEdit);
-    menuOnClick(tbProjectEdit, pmProject);
-    tbMain->addWidget(tbProjectEdit);
+    // The project commands follow the list (the project choice adds them).
 
     tbMain->addSeparator();
     tbnUsers = toolButton(tbMain, QStringLiteral("tbnUsers"), QStringLiteral("Пользователи"));
@@ -221,8 +216,7 @@ void TfrmMain::buildLinksToolBar(QWidget *listPage)
 {
     tbLinks = new QToolBar(listPage);
     tbLinks->setObjectName(QStringLiteral("tbLinks"));
-    tbMaterialEdit = toolButton(tbLinks, QStringLiteral("tbMaterialEdit"), QStringLiteral("<< Редактировать"));
-    tbLinks->addWidget(tbMaterialEdit);
+    // "<< Редактировать" comes before "Новое" (the materials add it).
     tbMaterialNew = toolButton(tbLinks, QStringLiteral("tbMaterialNew"), QStringLiteral("Новое"));
     tbLinks->addWidget(tbMaterialNew);
     // The caption names the list beside it, the forums' press releases, until

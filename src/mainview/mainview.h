@@ -75,13 +75,8 @@ struct MainView {
     // Answered by the main window.
     std::function<bool()> reloadProjects;
 
-    // Tool bars and menus.
+    // The project list on the main tool bar.
     QComboBox *cbProjects = nullptr;
-    QToolButton *tbnProjectNew = nullptr;
-    QToolButton *tbProjectEdit = nullptr;
-    QMenu *pmProject = nullptr;
-    // "Справка: Работа с проектом", the project menu's last item.
-    QAction *N26 = nullptr;
 
     // Advertisement strip.
     QWebEngineView *AdStrip = nullptr;
@@ -95,7 +90,6 @@ struct MainView {
     // the active material's panel and the material commands.
     QTabWidget *pcMain = nullptr;
     QTableView *lvLinks = nullptr;
-    QToolButton *tbMaterialEdit = nullptr;
     QToolButton *tbMaterialNew = nullptr;
     QLabel *pnlMaterialName = nullptr;
     QWidget *pnlSP = nullptr;

@@ -153,7 +153,7 @@ private Q_SLOTS:
         m_wb->db.exec(
             QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_project_id=%1").arg(m_wb->projectId));
         const int letter = m_wb->db.scalar(QStringLiteral("SELECT MAX(omaterial_id) FROM omaterials")).toInt();
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         const int sent = contact(QStringLiteral("Отправлен"), {b});
         const int failed = contact(QStringLiteral("Ошибка"), {b});
         contact(QStringLiteral("Новый"), {b, b});
@@ -183,7 +183,7 @@ private Q_SLOTS:
         }
         // Without a letter: every contact is new, no message.
         m_wb->db.exec(QStringLiteral("DELETE FROM omaterials"));
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         QCOMPARE(m_wb->ctx.CurrentContactSectionId(), 0);
         open(QStringLiteral("B"));
         QCOMPARE(statusBar(), (QStringList{"Контактов Всего: 4", "Контактов Новых: 4"}));
@@ -680,7 +680,7 @@ private Q_SLOTS:
         m_wb->db.exec(
             QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_project_id=%1").arg(m_wb->projectId));
         const int letter = m_wb->db.scalar(QStringLiteral("SELECT MAX(omaterial_id) FROM omaterials")).toInt();
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         m_view->N15Click();
         QCOMPARE(p.messages, (QStringList{"Выберите активное письмо для рассылки", "Выберите раздел контактов для рассылки"}));
         QVERIFY(p.started.isEmpty());
@@ -713,7 +713,7 @@ private Q_SLOTS:
                                   .arg(m_wb->projectId)));
         QVERIFY(m_wb->db.exec(
             QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_project_id=%1").arg(m_wb->projectId)));
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         open(QStringLiteral("A"));
         p.messages.clear();
         QVERIFY(m_wb->db.exec(QStringLiteral("RENAME TABLE omaterials TO omaterials_away")));
@@ -752,7 +752,7 @@ private Q_SLOTS:
         QVERIFY(m_wb->db.exec(QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_subject='Тема', "
                                              "omaterial_body_text='Текст', omaterial_project_id=%1")
                                   .arg(m_wb->projectId)));
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         const int a = section(QStringLiteral("A"));
         const int one = contact(QStringLiteral("Первый"), {a});
         const int two = contact(QStringLiteral("Второй"), {a});
@@ -806,7 +806,7 @@ private Q_SLOTS:
                                              "omaterial_body_text='Текст', omaterial_project_id=%1")
                                   .arg(m_wb->projectId)));
         const int letter = m_wb->db.scalar(QStringLiteral("SELECT MAX(omaterial_id) FROM omaterials")).toInt();
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         const int a = section(QStringLiteral("A"));
         const int had = contact(QStringLiteral("Получивший"), {a});
         const int lacks = contact(QStringLiteral("Новый"), {a});
@@ -841,7 +841,7 @@ private Q_SLOTS:
         QVERIFY(m_wb->db.exec(
             QStringLiteral("INSERT INTO omaterials SET omaterial_name='Письмо', omaterial_project_id=%1").arg(m_wb->projectId)));
         const int letter = m_wb->db.scalar(QStringLiteral("SELECT MAX(omaterial_id) FROM omaterials")).toInt();
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         const int a = section(QStringLiteral("A"));
         const int b = section(QStringLiteral("B"));
         const int one = contact(QStringLiteral("Первый"), {a});

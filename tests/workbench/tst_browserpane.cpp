@@ -171,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(tdb.exec(QStringLiteral("INSERT INTO fsubjects2forums (s2f_forum_id, s2f_subject_id) "
                                         "SELECT forum_id, 1 FROM forums WHERE forum_name='forum.example'")));
         m_wb->ctx.setCurrentUserId(0);
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         m_wb->main->AdStrip = new controls::TFramelessIE(qv::test::named<QWidget>(m_wb->main.get(), "pnlAdTop"));
         m_pane->attachAuth(new TfrmAuth(m_wb->ctx, m_wb->main.get()));
     }
@@ -374,7 +374,8 @@ private Q_SLOTS:
                                 "fauth_forum_id=%2")
                      .arg(p)
                      .arg(forumId()));
-        m_wb->main->projects->cbProjectsChange();
+        if (!m_wb->chooseProjectAgain())
+            QTest::qFail("the project list stayed shut", __FILE__, __LINE__);
         m_wb->main->cbFMaterials->setCurrentIndex(m_wb->main->cbFMaterials->findData(active == 1 ? r1 : r2));
         return {r1, r2};
     }

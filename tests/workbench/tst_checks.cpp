@@ -102,7 +102,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         QVERIFY(m_wb->db.exec(
             QStringLiteral("INSERT INTO cmaterials SET cmaterial_name='A', cmaterial_project_id=%1").arg(m_wb->projectId)));
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         m_wb->ctx.setCurrentKind(core::Kind::Catalogs);
         ResourceList &list = *m_wb->main->resources;
         QVERIFY(list.fill(ListSource{ListSource::Rubric, 1, {}}));
@@ -316,7 +316,7 @@ private Q_SLOTS:
         s.SpeedButton3Click();
         QCOMPARE(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM flinks")), QStringLiteral("0"));
 
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         m_wb->main->cbFMaterials->setCurrentIndex(m_wb->main->cbFMaterials->findData(r1));
         m_wb->ctx.setSelectedResource(forumId(), m_wb->ctx.SelectedResourceName());
         auto show = [&](const QString &address) {
@@ -349,7 +349,7 @@ private Q_SLOTS:
             QStringLiteral("INSERT INTO fmaterials SET fmaterial_name='R1', fmaterial_project_id=%1").arg(m_wb->projectId)));
         const int r1 = tdb.scalar(QStringLiteral("SELECT fmaterial_id FROM fmaterials")).toInt();
         // The forums view, where the button shows.
-        m_wb->main->projects->cbProjectsChange();
+        QVERIFY(m_wb->chooseProjectAgain());
         test::click(*m_wb, m_wb->main->navigator->top(TopForums));
         QCOMPARE(m_wb->ctx.CurrentKind(), core::Kind::Forums);
         m_wb->main->cbFMaterials->setCurrentIndex(m_wb->main->cbFMaterials->findData(r1));

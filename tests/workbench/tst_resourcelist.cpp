@@ -372,7 +372,7 @@ private Q_SLOTS:
         w.ctx.setCurrentKind(core::Kind::Forums);
         ResourceList &list = *w.main->resources;
         // The main window's choice counts, not what an editor load left in the context.
-        w.main->projects->cbProjectsChange();
+        QVERIFY(w.chooseProjectAgain());
         QComboBox *active = w.main->cbFMaterials;
         active->setCurrentIndex(active->findData(m1));
         w.ctx.setCurrentMaterialId(m2);

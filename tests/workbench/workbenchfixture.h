@@ -7,6 +7,7 @@
 #include "workbench/navigator.h"
 #include "support/httpserver.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -42,6 +43,11 @@ struct Workbench {
     }
 
     QString makerStart() const { return ctx.makerUrl(QStringLiteral("/program3_start.php")).toString(); }
+
+    // Chooses the project the list shows again in its drop-down, as a user
+    // does to have the project's lists read anew; false when the list stayed
+    // shut.
+    bool chooseProjectAgain() { return chooseInDropDown(main->cbProjects, main->cbProjects->currentIndex()); }
 };
 
 // The child of `n` with the text `text`, or null.
