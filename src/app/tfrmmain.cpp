@@ -54,9 +54,11 @@ TfrmMain::TfrmMain(core::AppContext &ctx, QWidget *parent) : QMainWindow(parent)
         controls::SafePage::setProgramFolder(m_ctx.AppDir);
     buildToolBar();
     buildCentre();
-    resize(defaultWidth(), 860);
-    buildLinkCommands();
+    // The handler groups add their own commands to the tool bars, so the
+    // width is measured after them.
     createControllers();
+    buildLinkCommands();
+    resize(defaultWidth(), 860);
     // The maker's pages give way to a local page of ours while its site
     // cannot be reached, in every browser of the window that may show them.
     for (QWebEngineView *browser : {Web, wbHelp})
@@ -86,14 +88,7 @@ void TfrmMain::buildToolBar()
     cbProjects->setObjectName(QStringLiteral("cbProjects"));
     cbProjects->setMinimumWidth(220);
     tbMain->addWidget(cbProjects);
-
-    tbnProjectNew = toolButton(tbMain, QStringLiteral("tbnProjectNew"), QStringLiteral("Создать проект"));
-    tbMain->addWidget(tbnProjectNew);
-
-    tbProjectEdit = toolButton(tbMain, QStringLiteral("tbProjectEdit"), QStringLiteral("<< Редактировать"));
-    pmProject = new QMenu(tbProjectEdit);
-    menuOnClick(tbProjectEdit, pmProject);
-    tbMain->addWidget(tbProjectEdit);
+    // The project commands follow the list (the project choice adds them).
 
     tbMain->addSeparator();
     tbnUsers = toolButton(tbMain, QStringLiteral("tbnUsers"), QStringLiteral("Пользователи"));
@@ -109,6 +104,7 @@ void TfrmMain::buildToolBar()
 
     tbnUpdate = toolButton(tbMain, QStringLiteral("tbnUpdate"), QStringLiteral("Обновление"));
     pmUpdate = new QMenu(tbnUpdate);
+    pmUpdate->setObjectName(QStringLiteral("pmUpdate"));
     tbnUpdate->setMenu(pmUpdate);
     tbnUpdate->setPopupMode(QToolButton::InstantPopup);
     tbMain->addWidget(tbnUpdate);
@@ -125,6 +121,7 @@ void TfrmMain::buildToolBar()
 
     tbAutoCheck = toolButton(tbMain, QStringLiteral("tbAutoCheck"), QStringLiteral("Авто-проверка"));
     pmAutoCheck = new QMenu(tbAutoCheck);
+    pmAutoCheck->setObjectName(QStringLiteral("pmAutoCheck"));
     menuOnClick(tbAutoCheck, pmAutoCheck);
     tbMain->addWidget(tbAutoCheck);
 
@@ -151,6 +148,7 @@ void TfrmMain::buildCentre()
     layout->addWidget(pnlAdTop);
 
     splMain = new QSplitter(Qt::Horizontal, central);
+    splMain->setObjectName(QStringLiteral("splMain"));
     layout->addWidget(splMain, 1);
 
     buildNavigatorSide();
@@ -174,6 +172,7 @@ void TfrmMain::buildCentre()
 void TfrmMain::buildNavigatorSide()
 {
     splLeft = new QSplitter(Qt::Vertical, splMain);
+    splLeft->setObjectName(QStringLiteral("splLeft"));
     trvFilters = new QTreeWidget(splLeft);
     trvFilters->setObjectName(QStringLiteral("trvFilters"));
     trvFilters->setHeaderHidden(true);
@@ -216,8 +215,7 @@ void TfrmMain::buildLinksToolBar(QWidget *listPage)
 {
     tbLinks = new QToolBar(listPage);
     tbLinks->setObjectName(QStringLiteral("tbLinks"));
-    tbMaterialEdit = toolButton(tbLinks, QStringLiteral("tbMaterialEdit"), QStringLiteral("<< Редактировать"));
-    tbLinks->addWidget(tbMaterialEdit);
+    // "<< Редактировать" comes before "Новое" (the materials add it).
     tbMaterialNew = toolButton(tbLinks, QStringLiteral("tbMaterialNew"), QStringLiteral("Новое"));
     tbLinks->addWidget(tbMaterialNew);
     // The caption names the list beside it, the forums' press releases, until

@@ -39,13 +39,6 @@ public:
     // Hands the later windows to the handlers that use them.
     void attachWindows(AppWindows *w);
 
-    // "Проверить обновление базы из Интернет...": the counts of changed resources.
-    void N6Click();
-    // "Авто-проверка...": the auto-check window for the list on screen.
-    void N36Click();
-    // The support link: the support window.
-    void lbAdLinkClick();
-
 Q_SIGNALS:
     // "Пользователи": the users window is wanted.
     void usersRequested();
@@ -73,6 +66,39 @@ private:
     bool connectAndLogIn();
     void createControllers();
     void buildLinkCommands();
+
+    // "Проверить обновление базы из Интернет...": the counts of changed resources.
+    void N6Click();
+    // "Авто-проверка...": the auto-check window for the list on screen.
+    void N36Click();
+    // The support link: the support window.
+    void lbAdLinkClick();
+
+    // The window's own tool bar and menus: the users, the plug-ins, the
+    // updates, the base, the auto-check and the support link.
+    QToolBar *tbMain = nullptr;
+    QToolButton *tbnUsers = nullptr;
+    QToolButton *tbPlugins = nullptr;
+    QMenu *pmPlugins = nullptr;
+    QToolButton *tbnUpdate = nullptr;
+    QMenu *pmUpdate = nullptr;
+    QToolButton *tbnBaza = nullptr;
+    QMenu *pmBaza = nullptr;
+    // "Проверить обновление базы из Интернет...".
+    QAction *N6 = nullptr;
+    QToolButton *tbAutoCheck = nullptr;
+    QMenu *pmAutoCheck = nullptr;
+    // "Авто-проверка...".
+    QAction *N36 = nullptr;
+    QLabel *lbAdLink = nullptr;
+    // Plug-in items appended after the fixed ones.
+    QList<QAction *> pluginActions;
+    // The advertisement strip's panel, above the centre.
+    QWidget *pnlAdTop = nullptr;
+    // The resource tool bar above the list.
+    QToolBar *tbLinks = nullptr;
+    QSplitter *splMain = nullptr;
+    QSplitter *splLeft = nullptr;
 
     core::AppContext &m_ctx;
     bool m_closing = false;

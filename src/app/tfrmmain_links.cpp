@@ -6,6 +6,8 @@
 #include "core/prompt.h"
 #include "app/tfrmhelp.h"
 #include "app/tfrmmain.h"
+#include "core/check.h"
+#include "projects/projectchoice.h"
 
 #include <QAction>
 #include <QLabel>
@@ -16,11 +18,16 @@ namespace qv::app {
 
 void TfrmMain::buildLinkCommands()
 {
-    auto add = [this](QMenu *menu, const char *control) {
+    auto item = [this](QObject *parent, const char *control) {
         const MakerLink *link = FindMakerLink(QStringLiteral("frmMain"), QString::fromLatin1(control));
-        QAction *a = menu->addAction(QString::fromUtf8(link->caption));
+        auto *a = new QAction(QString::fromUtf8(link->caption), parent);
         a->setObjectName(QString::fromLatin1(control));
         connect(a, &QAction::triggered, this, [this, link] { OpenMakerLink(m_ctx, *link); });
+        return a;
+    };
+    auto add = [&item](QMenu *menu, const char *control) {
+        QAction *a = item(menu, control);
+        menu->addAction(a);
         return a;
     };
     add(pmUpdate, "N1");
@@ -35,17 +42,12 @@ void TfrmMain::buildLinkCommands()
     add(pmPlugins, "N3");
     add(pmPlugins, "N12");
     pmPlugins->addSeparator();
-    // Project help stays the last item of the project menu.
-    N26 = add(pmProject, "N26");
-    QAction *help = N26;
-    connect(pmProject, &QMenu::aboutToShow, this, [this, help] {
-        if (pmProject->actions().constLast() != help) {
-            pmProject->removeAction(help);
-            pmProject->addAction(help);
-        }
-    });
 
     connect(lbAdLink, &QLabel::linkActivated, this, [this] { lbAdLinkClick(); });
+
+    // Project help, the project menu's last item.
+    QV_CHECK(projects, return);
+    projects->addHelpItem(item(this, "N26"));
 }
 
 void TfrmMain::lbAdLinkClick()

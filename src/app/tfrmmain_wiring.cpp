@@ -34,8 +34,8 @@ void TfrmMain::createControllers()
     resources = new workbench::ResourceList(*this, m_ctx);
     browser = new workbench::BrowserPane(*this, m_ctx);
     navigator = new workbench::Navigator(*this, m_ctx);
-    projects = new projects::ProjectChoice(*this, m_ctx);
-    materials = new projects::MaterialsNavigation(*this, m_ctx);
+    projects = new projects::ProjectChoice(*this, m_ctx, tbMain);
+    materials = new projects::MaterialsNavigation(*this, m_ctx, tbLinks);
     filters = new workbench::FilterCommands(*this, m_ctx);
     sections = new workbench::Sections(*this, m_ctx);
     contacts = new contacts::ContactsView(*this, m_ctx);

@@ -74,31 +74,10 @@ struct MainView {
     // Answered by the main window.
     std::function<bool()> reloadProjects;
 
-    // Tool bars and menus.
-    QToolBar *tbMain = nullptr;
+    // The project list on the main tool bar.
     QComboBox *cbProjects = nullptr;
-    QToolButton *tbnProjectNew = nullptr;
-    QToolButton *tbProjectEdit = nullptr;
-    QMenu *pmProject = nullptr;
-    // "Справка: Работа с проектом", the project menu's last item.
-    QAction *N26 = nullptr;
-    QToolButton *tbnUsers = nullptr;
-    QToolButton *tbPlugins = nullptr;
-    QMenu *pmPlugins = nullptr;
-    QToolButton *tbnUpdate = nullptr;
-    QMenu *pmUpdate = nullptr;
-    QToolButton *tbnBaza = nullptr;
-    QMenu *pmBaza = nullptr;
-    // "Проверить обновление базы из Интернет...".
-    QAction *N6 = nullptr;
-    QToolButton *tbAutoCheck = nullptr;
-    QMenu *pmAutoCheck = nullptr;
-    // "Авто-проверка...".
-    QAction *N36 = nullptr;
-    QLabel *lbAdLink = nullptr;
 
     // Advertisement strip.
-    QWidget *pnlAdTop = nullptr;
 
     // Navigator and help pane.
     QTreeWidget *trvFilters = nullptr;
@@ -109,8 +88,6 @@ struct MainView {
     // the active material's panel and the material commands.
     QTabWidget *pcMain = nullptr;
     QTableView *lvLinks = nullptr;
-    QToolBar *tbLinks = nullptr;
-    QToolButton *tbMaterialEdit = nullptr;
     QToolButton *tbMaterialNew = nullptr;
     QLabel *pnlMaterialName = nullptr;
     QWidget *pnlSP = nullptr;
@@ -144,15 +121,10 @@ struct MainView {
     QToolButton *tbnStatus0 = nullptr;
     QToolButton *SpeedButton3 = nullptr;
 
-    QSplitter *splMain = nullptr;
-    QSplitter *splLeft = nullptr;
     QSplitter *splRight = nullptr;
 
     // The project ids of cbProjects' entries (entry 0 is the placeholder).
     QList<int> projectIds;
-
-    // Plug-in items appended after the fixed ones.
-    QList<QAction *> pluginActions;
 };
 
 // Appends an item to the fill menu (pmFill) or to the browser's popup menu

@@ -23,23 +23,50 @@ namespace qv::projects {
 using core::prompt;
 
 namespace {
-QToolButton *contactsButton(QToolBar *bar, const char *name, const QString &caption)
+QToolButton *toolButton(QToolBar *bar, const char *name, const QString &caption)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QToolButton *contactsButton(QToolBar *bar, const char *name, const QString &caption)
+{
+    QToolButton *b = toolButton(bar, name, caption);
     bar->addWidget(b);
     return b;
 }
+
+// Puts `b` on `bar` right before `next`, on screen and in the tab order.
+void insertBefore(QToolBar *bar, QToolButton *b, QWidget *next)
+{
+    const QList<QAction *> items = bar->actions();
+    QAction *at = nullptr;
+    for (QAction *item : items) {
+        if (bar->widgetForAction(item) == next)
+            at = item;
+    }
+    bar->insertWidget(at, b);
+    // The tab order has no "before": after the last widget ahead of `next`
+    // that takes the focus.
+    QWidget *ahead = next->previousInFocusChain();
+    while (ahead != next && ahead->focusPolicy() == Qt::NoFocus)
+        ahead = ahead->previousInFocusChain();
+    if (ahead != next)
+        QWidget::setTabOrder(ahead, b);
+}
 } // namespace
 
-MaterialsNavigation::MaterialsNavigation(mainview::MainView &main, core::AppContext &ctx)
+MaterialsNavigation::MaterialsNavigation(mainview::MainView &main, core::AppContext &ctx, QToolBar *bar)
     : QObject(main.frmMain), m_main(main), m_ctx(ctx)
 {
+    tbMaterialEdit = toolButton(bar, "tbMaterialEdit", QStringLiteral("<< Редактировать"));
+    insertBefore(bar, tbMaterialEdit, m_main.tbMaterialNew);
     connect(m_main.cbFMaterials, &QComboBox::activated, this, [this] { cbFMaterialsChange(); });
     connect(m_main.cbOMaterials, &QComboBox::activated, this, [this] { cbOMaterialsChange(); });
-    connect(m_main.tbMaterialEdit, &QToolButton::clicked, this, [this] { tbMaterialEditClick(); });
+    connect(tbMaterialEdit, &QToolButton::clicked, this, [this] { tbMaterialEditClick(); });
     connect(m_main.tbMaterialNew, &QToolButton::clicked, this, [this] { tbMaterialNewClick(); });
 
     ToolButton1 = contactsButton(m_main.tbContacts, "ToolButton1", QStringLiteral("<<Редактировать письмо"));

@@ -11,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QToolBar;
 class QToolButton;
 
 namespace qv::core {
@@ -25,7 +26,9 @@ enum class MaterialKind;
 class MaterialsNavigation : public QObject {
     Q_OBJECT
 public:
-    MaterialsNavigation(mainview::MainView &main, core::AppContext &ctx);
+    // "<< Редактировать", the command that edits the active material, stands
+    // on `bar`, the resource tool bar, right before tbMaterialNew.
+    MaterialsNavigation(mainview::MainView &main, core::AppContext &ctx, QToolBar *bar);
 
     void attachEditor(TfrmProjectMaterials *editor) { m_editor = editor; }
 
@@ -48,6 +51,8 @@ public:
     void N40Click();
     void N17Click();
     void N20Click();
+
+private:
     // The resource tool bar: edit the active material, create one of the kind.
     void tbMaterialEditClick();
     void tbMaterialNewClick();
@@ -61,12 +66,6 @@ public:
     void MenuItem1Click();
     void MenuItem3Click();
 
-    QToolButton *ToolButton1;
-    QToolButton *ToolButton19;
-    QAction *MenuItem1;
-    QAction *MenuItem3;
-
-private:
     std::optional<ActiveMaterial> activeOf(MaterialKind kind, QComboBox *list, bool *failed) const;
     void makeActive(MaterialKind kind, QComboBox *list);
     bool projectChosen() const;
@@ -80,6 +79,12 @@ private:
     mainview::MainView &m_main;
     core::AppContext &m_ctx;
     TfrmProjectMaterials *m_editor = nullptr;
+
+    QToolButton *tbMaterialEdit = nullptr;
+    QToolButton *ToolButton1 = nullptr;
+    QToolButton *ToolButton19 = nullptr;
+    QAction *MenuItem1 = nullptr;
+    QAction *MenuItem3 = nullptr;
 };
 
 } // namespace qv::projects

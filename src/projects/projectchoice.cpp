@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEngineView>
@@ -45,6 +46,26 @@ std::optional<MaterialNames> readMaterialNames(MaterialKind kind, int projectId)
     return m;
 }
 
+// The item on `bar` that follows `w` (none: the bar's end).
+QAction *itemAfter(QToolBar *bar, const QWidget *w)
+{
+    const QList<QAction *> items = bar->actions();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (bar->widgetForAction(items[i]) == w)
+            return items.value(i + 1);
+    }
+    return nullptr;
+}
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
 // Every list holds the names, the first one chosen.
 void fillLists(const MaterialNames &m, const QList<QComboBox *> &lists)
 {
@@ -57,13 +78,33 @@ void fillLists(const MaterialNames &m, const QList<QComboBox *> &lists)
 }
 } // namespace
 
-ProjectChoice::ProjectChoice(mainview::MainView &main, core::AppContext &ctx) : QObject(main.frmMain), m_main(main), m_ctx(ctx)
+ProjectChoice::ProjectChoice(mainview::MainView &main, core::AppContext &ctx, QToolBar *bar)
+    : QObject(main.frmMain), m_main(main), m_ctx(ctx)
 {
+    buildCommands(bar);
     // The user's choice only: entries set from code raise nothing.
     connect(m_main.cbProjects, &QComboBox::activated, this, [this] { cbProjectsChange(); });
-    connect(m_main.tbnProjectNew, &QToolButton::clicked, this, [this] { tbnProjectNewClick(); });
-    connect(m_main.tbProjectEdit, &QToolButton::clicked, this, [this] { tbProjectEditClick(); });
+    connect(tbnProjectNew, &QToolButton::clicked, this, [this] { tbnProjectNewClick(); });
+    connect(tbProjectEdit, &QToolButton::clicked, this, [this] { tbProjectEditClick(); });
     buildProjectMenu();
+}
+
+void ProjectChoice::buildCommands(QToolBar *bar)
+{
+    tbnProjectNew = toolButton(bar, "tbnProjectNew", QStringLiteral("Создать проект"));
+    tbProjectEdit = toolButton(bar, "tbProjectEdit", QStringLiteral("<< Редактировать"));
+    pmProject = new QMenu(tbProjectEdit);
+    pmProject->setObjectName(QStringLiteral("pmProject"));
+    // A split button whose main part opens the menu, as its arrow does.
+    tbProjectEdit->setMenu(pmProject);
+    tbProjectEdit->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(tbProjectEdit, &QToolButton::clicked, tbProjectEdit, &QToolButton::showMenu);
+    // Right after the project list, on screen and in the tab order.
+    QAction *next = itemAfter(bar, m_main.cbProjects);
+    bar->insertWidget(next, tbnProjectNew);
+    bar->insertWidget(next, tbProjectEdit);
+    QWidget::setTabOrder(m_main.cbProjects, tbnProjectNew);
+    QWidget::setTabOrder(tbnProjectNew, tbProjectEdit);
 }
 
 void ProjectChoice::attachWindows(TfrmProjectMaterials *editor, TfrmProjectInfo *info)
@@ -74,15 +115,11 @@ void ProjectChoice::attachWindows(TfrmProjectMaterials *editor, TfrmProjectInfo 
 
 void ProjectChoice::buildProjectMenu()
 {
-    QMenu *menu = m_main.pmProject;
-    // Ahead of the project help, which stays the menu's last item.
-    QAction *before = m_main.N26;
-    if (before && !menu->actions().contains(before))
-        before = nullptr;
+    QMenu *menu = pmProject;
     auto item = [&](const char *name, const QString &caption, void (MaterialsNavigation::*handler)()) {
         auto *a = new QAction(caption, menu);
         a->setObjectName(QLatin1String(name));
-        menu->insertAction(before, a);
+        menu->addAction(a);
         if (handler) {
             connect(a, &QAction::triggered, this, [this, handler] {
                 QV_CHECK(m_main.materials, return);
@@ -94,7 +131,7 @@ void ProjectChoice::buildProjectMenu()
     auto separator = [&] {
         auto *a = new QAction(menu);
         a->setSeparator(true);
-        menu->insertAction(before, a);
+        menu->addAction(a);
     };
     item("N4", QStringLiteral("Софт описание..."), &MaterialsNavigation::N4Click);
     item("N2", QStringLiteral("Описания сайта..."), &MaterialsNavigation::N2Click);
@@ -106,8 +143,22 @@ void ProjectChoice::buildProjectMenu()
             [this] { N13Click(); });
     separator();
     connect(item("N23", QStringLiteral("Удалить проект..."), nullptr), &QAction::triggered, this, [this] { N23Click(); });
-    if (before)
-        separator();
+}
+
+void ProjectChoice::addHelpItem(QAction *help)
+{
+    N26 = help;
+    N26->setParent(pmProject);
+    auto *separator = new QAction(pmProject);
+    separator->setSeparator(true);
+    pmProject->addAction(separator);
+    pmProject->addAction(N26);
+    connect(pmProject, &QMenu::aboutToShow, this, [this] {
+        if (pmProject->actions().constLast() != N26) {
+            pmProject->removeAction(N26);
+            pmProject->addAction(N26);
+        }
+    });
 }
 
 int ProjectChoice::shownProjectId() const

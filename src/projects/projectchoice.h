@@ -10,6 +10,9 @@
 
 class QAction;
 class QComboBox;
+class QMenu;
+class QToolBar;
+class QToolButton;
 
 namespace qv::core {
 class AppContext;
@@ -27,31 +30,39 @@ class TfrmProjectMaterials;
 class ProjectChoice : public QObject {
     Q_OBJECT
 public:
-    ProjectChoice(mainview::MainView &main, core::AppContext &ctx);
+    // The project commands ("Создать проект", "<< Редактировать" with the
+    // project menu) stand on `bar`, the main tool bar, right after cbProjects.
+    ProjectChoice(mainview::MainView &main, core::AppContext &ctx, QToolBar *bar);
 
     // The windows created after the main window.
     void attachWindows(TfrmProjectMaterials *editor, TfrmProjectInfo *info);
     TfrmProjectMaterials *editor() const { return m_editor; }
     TfrmProjectInfo *info() const { return m_info; }
 
+    // The project help ("Справка: Работа с проектом"): the project menu's
+    // last item, after a separator, and it stays the last one.
+    void addHelpItem(QAction *help);
+
     // The project chosen in cbProjects becomes current: the materials lists,
     // the fill menu and the browser menu are refilled.
     void cbProjectsChange();
+
+private:
     // "Создать проект".
     void tbnProjectNewClick();
     // "Редактировать общие данные проекта...".
     void N13Click();
     // "Удалить проект...".
     void N23Click();
-    // "<< Редактировать" has no command of its own: the main window makes a
-    // click on it open the project menu.
+    // "<< Редактировать" has no command of its own: a click on it opens the
+    // project menu.
     void tbProjectEditClick() {}
 
     // Back to no project at all (after a delete): nothing is left that could
     // write into the old project's rows.
     void leaveProject();
 
-private:
+    void buildCommands(QToolBar *bar);
     void buildProjectMenu();
     // The id of the entry cbProjects shows, 0 for the placeholder.
     int shownProjectId() const;
@@ -86,6 +97,12 @@ private:
     core::AppContext &m_ctx;
     TfrmProjectMaterials *m_editor = nullptr;
     TfrmProjectInfo *m_info = nullptr;
+
+    QToolButton *tbnProjectNew = nullptr;
+    QToolButton *tbProjectEdit = nullptr;
+    QMenu *pmProject = nullptr;
+    // "Справка: Работа с проектом", the project menu's last item.
+    QAction *N26 = nullptr;
 };
 
 } // namespace qv::projects

@@ -2,8 +2,6 @@
 // program asks it as a deleting question, and the real box presses "Нет" on
 // Enter.
 #include "core/prompt.h"
-#include "projects/materialsnavigation.h"
-#include "projects/projectchoice.h"
 #include "support/scriptedprompt.h"
 #include "support/widgets.h"
 #include "workbench/filtercommands.h"
@@ -23,7 +21,10 @@
 
 using namespace qv;
 using qv::test::childNamed;
+using qv::test::chooseAction;
+using qv::test::chooseInDropDown;
 using qv::test::click;
+using qv::test::named;
 using qv::test::ScriptedPrompt;
 using qv::test::Workbench;
 
@@ -69,14 +70,11 @@ private Q_SLOTS:
         w.db.exec(QStringLiteral("INSERT INTO osubjects SET osubject_name='Контакты', osubject_pid=0, osubject_project_id=%1")
                       .arg(pid));
         w.main->fillProjects();
-        w.main->cbProjects->setCurrentIndex(static_cast<int>(w.main->projectIds.indexOf(pid)));
-        w.main->projects->cbProjectsChange();
+        QVERIFY(chooseInDropDown(w.main->cbProjects, static_cast<int>(w.main->projectIds.indexOf(pid))));
         QCOMPARE(w.ctx.CurrentProjectId(), pid);
         QStringList expected;
 
-        QAction *deleteProject = w.main->pmProject->findChild<QAction *>(QStringLiteral("N23"));
-        QVERIFY(deleteProject);
-        deleteProject->trigger();
+        chooseAction(named<QMenu>(w.main.get(), "pmProject"), "N23");
         expected << asked(QStringLiteral("проект"), QStringLiteral("Проект"));
 
         QTreeWidgetItem *rubric = w.main->navigator->top(workbench::TopForums);
@@ -84,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(rubric->childCount() > 0);
         click(w, rubric->child(0));
         QCOMPARE(w.main->cbFMaterials->currentText(), QStringLiteral("Пресс"));
-        w.main->materials->MenuItem3->trigger();
+        chooseAction(w.main->pmForums, "MenuItem3");
         expected << asked(QStringLiteral("пресс-релиз для форумов"), QStringLiteral("Пресс"));
 
         QTreeWidgetItem *filter = nodeUnder(w, workbench::TopCatalogs, QStringLiteral("Фильтр"));

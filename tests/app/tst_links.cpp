@@ -90,7 +90,7 @@ private Q_SLOTS:
 
     void pluginMenuStartsWithItsFixedItems()
     {
-        const QList<QAction *> items = m_program.mainWindow->pmPlugins->actions();
+        const QList<QAction *> items = qv::test::named<QMenu>(m_program.mainWindow.get(), "pmPlugins")->actions();
         QVERIFY(items.size() >= 4);
         QCOMPARE(items[0]->text(), QStringLiteral("Как создать плагин..."));
         QCOMPARE(items[1]->text(), QStringLiteral("Как установить новый плагин..."));

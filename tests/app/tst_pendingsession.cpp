@@ -201,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         p.dialogs = {
             typeInto({{"edtProjectName", QStringLiteral("Новый проект")}, {"edtURL", QStringLiteral("http://new.example")}})};
-        QTest::mouseClick(w.tbnProjectNew, Qt::LeftButton);
+        qv::test::clickButton(&w, "tbnProjectNew");
         QCOMPARE(p.dialogsShown.last(), QStringLiteral("frmProjectInfo"));
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(QLatin1Char('\n'))));
         QCOMPARE(w.cbProjects->currentText(), QStringLiteral("Новый проект"));

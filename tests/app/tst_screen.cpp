@@ -319,8 +319,8 @@ private Q_SLOTS:
     // link to the maker's support among them, none behind "››".
     void theToolBarShowsEveryItem()
     {
-        QToolBar *bar = main().tbMain;
-        QTRY_VERIFY(main().lbAdLink->isVisible());
+        QToolBar *bar = qv::test::named<QToolBar>(&main(), "tbMain");
+        QTRY_VERIFY(qv::test::named<QLabel>(&main(), "lbAdLink")->isVisible());
         for (QToolButton *more : bar->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
             QVERIFY2(!more->isVisible(), "items are hidden behind the extension button");
         for (QAction *a : bar->actions()) {

@@ -221,13 +221,15 @@ private Q_SLOTS:
         const auto *strip = w.findChild<QWebEngineView *>(QStringLiteral("AdStrip"));
         QVERIFY(strip);
         QCOMPARE(strip->url(), QUrl());
-        QCOMPARE(w.pluginActions.size(), 1);
-        QCOMPARE(w.pluginActions[0]->data().toString(), QStringLiteral("Одна утилита"));
+        // The plug-ins found follow the plug-in menu's three fixed items and its separator.
+        const QList<QAction *> plugins = qv::test::named<QMenu>(&w, "pmPlugins")->actions().mid(4);
+        QCOMPARE(plugins.size(), 1);
+        QCOMPARE(plugins[0]->data().toString(), QStringLiteral("Одна утилита"));
         // A plug-in whose program cannot be started (a Windows program here) says so.
         writeFile(appDir() + QStringLiteral("Plugins/Одна утилита/tool.exe"), "MZ");
         p.messages.clear();
         p.realPrograms = true;
-        w.pluginActions[0]->trigger();
+        plugins[0]->trigger();
         p.realPrograms = false;
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].startsWith(QStringLiteral("Не удалось запустить программу плагина: ")), qPrintable(p.messages[0]));

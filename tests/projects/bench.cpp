@@ -1,10 +1,10 @@
 #include "bench.h"
-#include "projects/projectchoice.h"
 #include "projects/tfrmprojectinfo.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "support/httpserver.h"
+#include "support/widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -50,10 +50,9 @@ int Bench::addProject(const QString &name, const QString &url)
     return id;
 }
 
-void Bench::choose(int projectId)
+bool Bench::choose(int projectId)
 {
-    main->cbProjects->setCurrentIndex(static_cast<int>(main->projectIds.indexOf(projectId)));
-    main->projects->cbProjectsChange();
+    return chooseInDropDown(main->cbProjects, static_cast<int>(main->projectIds.indexOf(projectId)));
 }
 
 int Bench::addMaterial(const QString &table, const QString &name, int projectId, const QString &more)

@@ -33,8 +33,9 @@ public:
 
     // Inserts a project row and refills cbProjects; its id.
     int addProject(const QString &name, const QString &url = QStringLiteral("http://example.ru"));
-    // Shows the project's entry in cbProjects and runs the project choice.
-    void choose(int projectId);
+    // Chooses the project's entry in cbProjects' drop-down with the keys (the
+    // entry shown is chosen again); false when the list stayed shut.
+    bool choose(int projectId);
     // Inserts a material row; its id.
     int addMaterial(const QString &table, const QString &name, int projectId, const QString &more = QString());
 };

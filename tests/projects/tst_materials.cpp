@@ -2,8 +2,6 @@
 // and copy, the duplicate names, the unsaved-edit prompt and the rule that a
 // tab writes only into the row it loaded.
 #include "bench.h"
-#include "projects/materialsnavigation.h"
-#include "projects/projectchoice.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
 #include "support/scriptedprompt.h"
@@ -25,6 +23,7 @@
 using namespace qv;
 using namespace qv::projects;
 using qv::test::Bench;
+using qv::test::chooseAction;
 using qv::test::chooseInDropDown;
 using qv::test::clickButton;
 using qv::test::comboItems;
@@ -103,7 +102,7 @@ private Q_SLOTS:
             b().addMaterial(QStringLiteral("omaterials"), QStringLiteral("Основное письмо"), p,
                             QStringLiteral("omaterial_subject='исходный'"));
         }
-        b().choose(m_a);
+        QVERIFY(b().choose(m_a));
     }
     void cleanup()
     {
@@ -114,7 +113,7 @@ private Q_SLOTS:
     void siteDescriptionRoundTrip()
     {
         ScriptedPrompt p;
-        b().main->materials->N2Click();
+        chooseAction(b().main.get(), "N2");
         QCOMPARE(tabs()->currentIndex(), 1);
         QCOMPARE(line("edtTitle_2")->text(), QStringLiteral("исходный"));
         const int id = list("cbCMaterials")->currentData().toInt();
@@ -222,7 +221,7 @@ private Q_SLOTS:
     void pressReleaseRoundTrip()
     {
         ScriptedPrompt p;
-        b().main->materials->N17Click();
+        chooseAction(b().main.get(), "N17");
         QCOMPARE(tabs()->currentIndex(), 2);
         QCOMPARE(line("edtTitle_8")->text(), QStringLiteral("исходный"));
         const int id = list("cbFMaterials")->currentData().toInt();
@@ -266,7 +265,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         const QString activeName = b().ctx.CurrentMaterialName();
         const int activeId = b().ctx.CurrentMaterialId();
-        b().main->materials->N20Click();
+        chooseAction(b().main.get(), "N20");
         QCOMPARE(tabs()->currentIndex(), 3);
         QVERIFY(ed().isVisible());
         // The command shows the listed letter, loaded; the active material
@@ -380,7 +379,7 @@ private Q_SLOTS:
     void copies()
     {
         ScriptedPrompt p;
-        b().main->materials->N2Click();
+        chooseAction(b().main.get(), "N2");
         const int original = list("cbCMaterials")->currentData().toInt();
         line("edtTitle_2")->setText(QStringLiteral("заголовок копии"));
         memo("memDescription_2")->setStoredText(lines(QStringLiteral("описание")));
@@ -413,7 +412,7 @@ private Q_SLOTS:
 
         // A press release copy, into both lists.
         p.messages.clear();
-        b().main->materials->N17Click();
+        chooseAction(b().main.get(), "N17");
         line("edtTitle_8")->setText(QStringLiteral("тема копии"));
         line("edtFIO_8")->setText(QStringLiteral("Один Два"));
         p.inputs = {QStringLiteral("Копия пресс-релиза"), QStringLiteral("Копия пресс-релиза")};
@@ -445,7 +444,7 @@ private Q_SLOTS:
         showTab(TfrmProjectMaterials::LetterTab);
         QVERIFY(db().exec(QStringLiteral("UPDATE omaterials SET omaterial_subject='извне' WHERE omaterial_project_id=")
                           + QString::number(m_a)));
-        b().main->materials->N2Click();
+        chooseAction(b().main.get(), "N2");
         const QString cWhere = QStringLiteral(" FROM cmaterials WHERE cmaterial_project_id=") + QString::number(m_a);
         // A tab change with pending edits asks; No drops them and loads.
         line("edtTitle_2")->setText(QStringLiteral("не сохранять"));
@@ -506,12 +505,12 @@ private Q_SLOTS:
     void editsStayWithTheirProject()
     {
         ScriptedPrompt p;
-        b().main->materials->N17Click();
+        chooseAction(b().main.get(), "N17");
         line("edtTitle_8")->setText(QStringLiteral("правка проекта А"));
         // Another project is chosen with the edit pending: asked first, saved
         // into project A's row.
         p.answers = {true};
-        b().choose(m_b);
+        QVERIFY(b().choose(m_b));
         QCOMPARE(p.questions, QStringList{kSavePrompt});
         auto titles = [this] {
             return one(QStringLiteral("SELECT fmaterial_title FROM fmaterials WHERE fmaterial_project_id=")
@@ -549,14 +548,14 @@ private Q_SLOTS:
         // A project change with No writes nothing.
         line("edtTitle_2")->setText(QStringLiteral("отказ"));
         p.answers = {false};
-        b().choose(m_a);
+        QVERIFY(b().choose(m_a));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials WHERE cmaterial_title='отказ'")), QStringLiteral("0"));
     }
 
     void failedSaveKeepsTheEdits()
     {
         ScriptedPrompt p;
-        b().main->materials->N2Click();
+        chooseAction(b().main.get(), "N2");
         line("edtTitle_2")->setText(QStringLiteral("не сохранится"));
         QVERIFY(db().exec(QStringLiteral("RENAME TABLE cmaterials TO cmaterials_away")));
         click("btnCMaterialSave");
@@ -580,7 +579,7 @@ private Q_SLOTS:
     void unloadedTabSaysSo()
     {
         ScriptedPrompt p;
-        b().choose(m_b);
+        QVERIFY(b().choose(m_b));
         ed().forgetProject();
         QVERIFY(!ed().loaded(TfrmProjectMaterials::ForumTab).isLoaded());
         const QString before = db().rows(QStringLiteral("SELECT fmaterial_title FROM fmaterials")).join(QLatin1Char(';'));
@@ -601,7 +600,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         QVERIFY(b().main->cbFMaterials->count() > 0);
         QVERIFY(db().exec(QStringLiteral("DELETE FROM projects WHERE project_id=%1").arg(m_b)));
-        b().choose(m_b);
+        QVERIFY(b().choose(m_b));
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Проект не найден")));
         QCOMPARE(b().ctx.CurrentProjectId(), 0);
@@ -702,7 +701,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         SecondCopy other(db());
         QVERIFY2(other.ok(), qPrintable(other.error()));
-        b().main->materials->N2Click();
+        chooseAction(b().main.get(), "N2");
         const QString id = QString::number(ed().loaded(TfrmProjectMaterials::SiteTab).id);
         const QString where = QStringLiteral(" FROM cmaterials WHERE cmaterial_id=") + id;
         line("edtTitle_2")->setText(QStringLiteral("наш заголовок"));
@@ -752,7 +751,7 @@ private Q_SLOTS:
     void tooLongValueIsRefusedWithTheFieldNamed()
     {
         ScriptedPrompt p;
-        b().main->materials->N2Click();
+        chooseAction(b().main.get(), "N2");
         const QString where = QStringLiteral(" FROM cmaterials WHERE cmaterial_id=")
                               + QString::number(ed().loaded(TfrmProjectMaterials::SiteTab).id);
         const QString longText(40000, QChar(0x0436)); // 80,000 bytes
@@ -780,7 +779,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Версия"), m_a);
-        b().main->materials->N2Click();
+        chooseAction(b().main.get(), "N2");
         ed().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&ed()));
         const auto focused = [this]() -> QWidget * {
@@ -826,7 +825,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt p;
         b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Версия"), m_a);
-        b().main->materials->N2Click();
+        chooseAction(b().main.get(), "N2");
         const QString longName(256, QChar(0x0436));
         const auto tooLong = [](const QString &label) {
             return QStringLiteral("Текст в поле \"%1\" слишком длинный: база данных хранит в нём не больше 255 символов. "
@@ -870,7 +869,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         SecondCopy other(db());
         QVERIFY2(other.ok(), qPrintable(other.error()));
-        b().main->materials->N17Click();
+        chooseAction(b().main.get(), "N17");
         const QString release = QString::number(ed().loaded(TfrmProjectMaterials::ForumTab).id);
         line("edtSTitle_8")->setText(QStringLiteral("наш подзаголовок"));
         QVERIFY(
@@ -885,7 +884,7 @@ private Q_SLOTS:
         QVERIFY(ed().MaterialChanged);
 
         // The letters' command leaves the press release's edits on their tab.
-        b().main->materials->N20Click();
+        chooseAction(b().main.get(), "N20");
         QCOMPARE(p.questions.size(), 1);
         QVERIFY(chooseInDropDown(list("cbOMaterials"), list("cbOMaterials")->findText(QStringLiteral("Основное письмо"))));
         const QString letter = QString::number(ed().loaded(TfrmProjectMaterials::LetterTab).id);

@@ -4,8 +4,6 @@
 // command, a tab change, a project change, the program's end) asks first,
 // once; a save that is refused keeps the edits pending on their tab.
 #include "bench.h"
-#include "projects/materialsnavigation.h"
-#include "projects/projectchoice.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
 #include "support/scriptedprompt.h"
@@ -118,7 +116,7 @@ private Q_SLOTS:
                         QStringLiteral("smaterial_softname='Программа', smaterial_Keywords_English='en kw'"));
         b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Основная версия"), m_b,
                         QStringLiteral("smaterial_softname='Программа Б'"));
-        b().choose(m_a);
+        QVERIFY(b().choose(m_a));
     }
     void cleanup()
     {
@@ -498,7 +496,7 @@ private Q_SLOTS:
         QVERIFY(other.exec(QStringLiteral("UPDATE cmaterials SET cmaterial_title50='theirs' WHERE cmaterial_id=")
                            + QString::number(ed().loaded(TfrmProjectMaterials::SiteTab).id)));
         p.answers = {true, false};
-        b().choose(m_b);
+        QVERIFY(b().choose(m_b));
         QCOMPARE(p.questions.size(), 2);
         QCOMPARE(b().ctx.CurrentProjectId(), m_a);
         QCOMPARE(b().main->cbProjects->currentText(), QStringLiteral("Проект А"));
@@ -506,7 +504,7 @@ private Q_SLOTS:
         QVERIFY(ed().MaterialChanged);
         // "Нет" then drops them and the project changes.
         p.answers = {false};
-        b().choose(m_b);
+        QVERIFY(b().choose(m_b));
         QCOMPARE(b().ctx.CurrentProjectId(), m_b);
         QCOMPARE(child<QLineEdit>("edtTitle50_2")->text(), QStringLiteral("Б"));
     }

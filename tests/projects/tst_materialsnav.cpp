@@ -3,7 +3,6 @@
 // rename and delete of the active press release.
 #include "bench.h"
 #include "projects/materialsnavigation.h"
-#include "projects/projectchoice.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
 #include "support/scriptedprompt.h"
@@ -24,7 +23,9 @@
 using namespace qv;
 using namespace qv::projects;
 using qv::test::Bench;
+using qv::test::chooseAction;
 using qv::test::chooseInDropDown;
+using qv::test::clickButton;
 using qv::test::comboItems;
 using qv::test::named;
 using qv::test::ScriptedPrompt;
@@ -61,10 +62,16 @@ private:
         const QSignalBlocker block(tree);
         tree->setCurrentItem(forums->child(0));
     }
-    void chooseActive(QComboBox *list, int index)
+    // The main window's commands, by their names.
+    void click(const char *button) { clickButton(b().main.get(), button); }
+    void choose(const char *item) { chooseAction(b().main.get(), item); }
+    // A left click on a top node of the navigator (the window shown).
+    void clickTop(int index)
     {
-        list->setCurrentIndex(index);
-        Q_EMIT list->activated(index);
+        QTreeWidget *tree = b().main->trvFilters;
+        QTreeWidgetItem *node = b().main->navigator->top(index);
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
     }
 
 private Q_SLOTS:
@@ -86,7 +93,7 @@ private Q_SLOTS:
         b().addMaterial(QStringLiteral("cmaterials"), QStringLiteral("Первое"), m_a);
         b().addMaterial(QStringLiteral("cmaterials"), QStringLiteral("Второе"), m_a,
                         QStringLiteral("cmaterial_title='второе описание'"));
-        b().choose(m_a);
+        QVERIFY(b().choose(m_a));
     }
     void cleanup()
     {
@@ -99,33 +106,35 @@ private Q_SLOTS:
         ScriptedPrompt p;
         // The navigator asks the lists when a branch is entered.
         QVERIFY(b().main->navigator);
+        b().main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b().main.get()));
         b().main->cbFMaterials->setCurrentIndex(1);
-        Q_EMIT b().main->navigator->forumsTopChosen();
+        clickTop(workbench::TopForums);
         QCOMPARE(b().ctx.CurrentMaterialId(), m_f2);
         b().main->cbOMaterials->setCurrentIndex(1);
-        Q_EMIT b().main->navigator->contactsTopChosen();
+        clickTop(workbench::TopContacts);
         QCOMPARE(b().ctx.CurrentMaterialId(), m_o2);
 
-        chooseActive(b().main->cbFMaterials, 1);
+        QVERIFY(chooseInDropDown(b().main->cbFMaterials, 1));
         QCOMPARE(b().ctx.CurrentMaterialId(), m_f2);
         QCOMPARE(b().ctx.CurrentMaterialName(), QStringLiteral("Пресс 2"));
         QCOMPARE(nav().activePressRelease()->id, m_f2);
-        chooseActive(b().main->cbOMaterials, 1);
+        QVERIFY(chooseInDropDown(b().main->cbOMaterials, 1));
         QCOMPARE(b().ctx.CurrentMaterialId(), m_o2);
         QCOMPARE(nav().activeLetter()->id, m_o2);
         // The press release with the first name of this project, not of another.
-        chooseActive(b().main->cbFMaterials, 0);
+        QVERIFY(chooseInDropDown(b().main->cbFMaterials, 0));
         QCOMPARE(b().ctx.CurrentMaterialId(), m_f1);
 
         // Two press releases of one name stay apart.
         const int twin = b().addMaterial(QStringLiteral("fmaterials"), QStringLiteral("Пресс 1"), m_a);
-        b().choose(m_a);
-        chooseActive(b().main->cbFMaterials, 2);
+        QVERIFY(b().choose(m_a));
+        QVERIFY(chooseInDropDown(b().main->cbFMaterials, 2));
         QCOMPARE(b().ctx.CurrentMaterialId(), twin);
 
         // An empty list: no name, the id stays.
         b().main->cbFMaterials->clear();
-        nav().cbFMaterialsChange();
+        clickTop(workbench::TopForums);
         QVERIFY(b().ctx.CurrentMaterialName().isEmpty());
         QCOMPARE(b().ctx.CurrentMaterialId(), twin);
         QVERIFY(!nav().activePressRelease());
@@ -143,9 +152,9 @@ private Q_SLOTS:
     void renameTheActivePressRelease()
     {
         ScriptedPrompt p;
-        chooseActive(b().main->cbFMaterials, 1);
+        QVERIFY(chooseInDropDown(b().main->cbFMaterials, 1));
         // The editor loads a letter: the active press release stays.
-        nav().N20Click();
+        choose("N20");
         auto *letters = editors<QComboBox>("cbOMaterials");
         QVERIFY(chooseInDropDown(letters, letters->currentIndex()));
         QCOMPARE(b().ctx.CurrentMaterialId(), m_o1);
@@ -155,14 +164,14 @@ private Q_SLOTS:
             const QSignalBlocker block(b().main->trvFilters);
             b().main->trvFilters->setCurrentItem(b().main->trvFilters->topLevelItem(2));
         }
-        nav().MenuItem1Click();
+        choose("MenuItem1");
         QVERIFY(p.inputCaptions.isEmpty());
 
         selectForumsChild();
         // Cancel renames nothing; an empty name is refused.
         p.inputs = {std::nullopt, QString()};
-        nav().MenuItem1Click();
-        nav().MenuItem1Click();
+        choose("MenuItem1");
+        choose("MenuItem1");
         QCOMPARE(p.inputCaptions, (QStringList{QStringLiteral("Переименование названия пресс-релиза для форумов"),
                                                QStringLiteral("Переименование названия пресс-релиза для форумов")}));
         QCOMPARE(p.messages, QStringList{QStringLiteral("Название пресс-релиза для форумов не должно быть пустым!")});
@@ -172,7 +181,7 @@ private Q_SLOTS:
         // A new name (a duplicate is allowed) goes to the active press release.
         const QString name = QStringLiteral("Пресс \"1\" 'новый' \\");
         p.inputs = {name, QStringLiteral("Пресс 1")};
-        nav().MenuItem1Click();
+        choose("MenuItem1");
         QCOMPARE(one(QStringLiteral("SELECT fmaterial_name FROM fmaterials WHERE fmaterial_id=") + QString::number(m_f2)), name);
         QCOMPARE(one(QStringLiteral("SELECT fmaterial_name FROM fmaterials WHERE fmaterial_id=") + QString::number(m_f1)),
                  QStringLiteral("Пресс 1"));
@@ -182,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(comboItems(b().main->cbFMaterials), (QStringList{QStringLiteral("Пресс 1"), name}));
         QCOMPARE(comboItems(editors<QComboBox>("cbFMaterials")), (QStringList{QStringLiteral("Пресс 1"), name}));
         QCOMPARE(b().main->cbFMaterials->currentText(), name);
-        nav().MenuItem1Click();
+        choose("MenuItem1");
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials WHERE fmaterial_name='Пресс 1' AND "
                                     "fmaterial_project_id=")
                      + QString::number(m_a)),
@@ -190,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(p.messages.size(), 1);
         // No project chosen: nothing to rename.
         b().main->cbFMaterials->clear();
-        nav().MenuItem1Click();
+        choose("MenuItem1");
         QCOMPARE(p.inputCaptions.size(), 4);
     }
 
@@ -199,10 +208,10 @@ private Q_SLOTS:
     void renameRefusesATooLongName()
     {
         ScriptedPrompt p;
-        chooseActive(b().main->cbFMaterials, 1);
+        QVERIFY(chooseInDropDown(b().main->cbFMaterials, 1));
         selectForumsChild();
         p.inputs = {QString(256, QChar(0x0436))};
-        nav().MenuItem1->trigger();
+        choose("MenuItem1");
         QVERIFY(p.inputs.isEmpty());
         QCOMPARE(p.messages, QStringList{QStringLiteral("Текст в поле \"Введите новое название пресс-релиза для форумов\" "
                                                         "слишком длинный: база данных хранит в нём не больше 255 символов. "
@@ -216,18 +225,18 @@ private Q_SLOTS:
     void deleteTheActivePressRelease()
     {
         ScriptedPrompt p;
-        chooseActive(b().main->cbFMaterials, 1);
-        nav().N17Click();
+        QVERIFY(chooseInDropDown(b().main->cbFMaterials, 1));
+        choose("N17");
         QVERIFY(chooseInDropDown(editors<QComboBox>("cbFMaterials"), 1));
         selectForumsChild();
         p.answers = {false};
-        nav().MenuItem3Click();
+        choose("MenuItem3");
         QCOMPARE(p.questions,
                  QStringList{QStringLiteral("Вы действительно хотите удалить пресс-релиз для форумов:\"Пресс 2\"?")});
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials")), QStringLiteral("3"));
 
         p.answers = {true};
-        nav().MenuItem3Click();
+        choose("MenuItem3");
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials WHERE fmaterial_id=") + QString::number(m_f2)),
                  QStringLiteral("0"));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials")), QStringLiteral("2"));
@@ -239,14 +248,14 @@ private Q_SLOTS:
         QCOMPARE(b().ctx.CurrentMaterialName(), QStringLiteral("Пресс 1"));
 
         p.answers = {true};
-        nav().MenuItem3Click();
+        choose("MenuItem3");
         QVERIFY(comboItems(b().main->cbFMaterials).isEmpty());
         QVERIFY(b().ctx.CurrentMaterialName().isEmpty());
         QCOMPARE(b().ctx.CurrentMaterialId(), 0);
         // The other project's press release of the same name stays.
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM fmaterials")), QStringLiteral("1"));
         // Nothing active: nothing asked.
-        nav().MenuItem3Click();
+        choose("MenuItem3");
         QCOMPARE(p.questions.size(), 3);
     }
 
@@ -255,12 +264,12 @@ private Q_SLOTS:
         ScriptedPrompt p;
         // No active material: nothing.
         b().ctx.setCurrentMaterialName(QString());
-        nav().tbMaterialEditClick();
+        click("tbMaterialEdit");
         QVERIFY(!ed().isVisible());
 
         b().ctx.setCurrentKind(core::Kind::Forums);
-        chooseActive(b().main->cbFMaterials, 1);
-        nav().tbMaterialEditClick();
+        QVERIFY(chooseInDropDown(b().main->cbFMaterials, 1));
+        click("tbMaterialEdit");
         QVERIFY(ed().isVisible());
         QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 2);
         QCOMPARE(editors<QComboBox>("cbFMaterials")->currentText(), QStringLiteral("Пресс 2"));
@@ -268,40 +277,41 @@ private Q_SLOTS:
 
         b().ctx.setCurrentKind(core::Kind::Catalogs);
         b().ctx.setCurrentMaterialName(QStringLiteral("Второе"));
-        nav().tbMaterialEditClick();
+        click("tbMaterialEdit");
         QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 1);
         QCOMPARE(editors<QLineEdit>("edtTitle_2")->text(), QStringLiteral("второе описание"));
 
         // The contacts branch keeps the tab.
         b().ctx.setCurrentKind(core::Kind::Contacts);
-        nav().tbMaterialEditClick();
+        click("tbMaterialEdit");
         QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 1);
 
         // New by kind: forums makes a press release, contacts nothing.
         p.inputs = {QStringLiteral("С кнопки")};
         b().ctx.setCurrentKind(core::Kind::Forums);
-        nav().tbMaterialNewClick();
+        click("tbMaterialNew");
         QCOMPARE(p.inputCaptions, QStringList{QStringLiteral("Создание нового объявления")});
         QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 2);
         QCOMPARE(editors<QComboBox>("cbFMaterials")->currentText(), QStringLiteral("С кнопки"));
         b().ctx.setCurrentKind(core::Kind::Contacts);
-        nav().tbMaterialNewClick();
+        click("tbMaterialNew");
         QCOMPARE(p.inputCaptions.size(), 1);
 
         // The contacts tool bar: the active letter, and a new letter.
-        chooseActive(b().main->cbOMaterials, 1);
-        nav().ToolButton1->click();
+        QVERIFY(chooseInDropDown(b().main->cbOMaterials, 1));
+        click("ToolButton1");
         QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 3);
         QCOMPARE(editors<QComboBox>("cbOMaterials")->currentText(), QStringLiteral("Письмо 2"));
         QCOMPARE(editors<QLineEdit>("edtSubject")->text(), QStringLiteral("тема 2"));
         p.inputs = {QStringLiteral("Третье письмо")};
-        nav().ToolButton19->click();
+        click("ToolButton19");
         QCOMPARE(b().main->cbOMaterials->currentText(), QStringLiteral("Третье письмо"));
         QCOMPARE(editors<QComboBox>("cbOMaterials")->currentText(), QStringLiteral("Третье письмо"));
 
         // The fill menu's new description: the editor on tab 1, asked for a name.
         p.inputs = {QStringLiteral("Из меню")};
-        nav().openNewSiteDescription();
+        QCOMPARE(b().main->pmFill->actions().constFirst()->data().toString(), QStringLiteral("Новое описание..."));
+        b().main->pmFill->actions().constFirst()->trigger();
         QCOMPARE(editors<QTabWidget>("pcMaterials")->currentIndex(), 1);
         QCOMPARE(p.inputCaptions.constLast(), QStringLiteral("Создание нового описания"));
         QCOMPARE(editors<QComboBox>("cbCMaterials")->currentText(), QStringLiteral("Из меню"));
@@ -319,7 +329,7 @@ private Q_SLOTS:
             for (int i = 0; i < 6; ++i)
                 tree->topLevelItem(i)->setExpanded(true);
         }
-        b().choose(m_a);
+        QVERIFY(b().choose(m_a));
         for (int i = 0; i < 6; ++i)
             QVERIFY(!tree->topLevelItem(i)->isExpanded());
         // Without the navigator the tree is collapsed all the same, subtrees too.
@@ -331,7 +341,7 @@ private Q_SLOTS:
         new QTreeWidgetItem(mid, QStringList{QStringLiteral("низ")});
         top->setExpanded(true);
         mid->setExpanded(true);
-        b().choose(m_a);
+        QVERIFY(b().choose(m_a));
         QVERIFY(!top->isExpanded());
         QVERIFY(!mid->isExpanded());
         // The browser goes to the maker's start page.

@@ -80,7 +80,7 @@ private Q_SLOTS:
         }
         m_version = b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Основная версия"), m_project,
                                     set.join(QStringLiteral(", ")));
-        b().choose(m_project);
+        QVERIFY(b().choose(m_project));
     }
     void cleanup()
     {

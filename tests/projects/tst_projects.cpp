@@ -1,7 +1,5 @@
 // Choosing, creating, editing and deleting projects against a real database.
 #include "bench.h"
-#include "projects/materialsnavigation.h"
-#include "projects/projectchoice.h"
 #include "projects/tfrmprojectinfo.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
@@ -32,6 +30,8 @@
 
 using namespace qv;
 using qv::test::Bench;
+using qv::test::chooseAction;
+using qv::test::chooseInDropDown;
 using qv::test::clickButton;
 using qv::test::comboItems;
 using qv::test::menuKeys;
@@ -140,7 +140,7 @@ private Q_SLOTS:
         const QString id =
             db().scalar(QStringLiteral("SELECT project_id FROM projects WHERE project_name='Пример: Чайная лавка'"));
         QVERIFY(!id.isEmpty());
-        b.choose(id.toInt());
+        QVERIFY(b.choose(id.toInt()));
         QCOMPARE(menuKeys(b.main->pmFill),
                  (QStringList{QStringLiteral("Новое описание..."), QStringLiteral("-"), QStringLiteral("Основное описание")}));
         QCOMPARE(comboItems(b.main->cbFMaterials), QStringList{QStringLiteral("Основной пресс-релиз")});
@@ -160,7 +160,7 @@ private Q_SLOTS:
         data.url = QStringLiteral("http://");
         int result = -1;
         p.dialogs = {typeProject(data, &result)};
-        b.main->projects->tbnProjectNewClick();
+        clickButton(b.main.get(), "tbnProjectNew");
         QCOMPARE(p.dialogsShown, QStringList{QStringLiteral("frmProjectInfo")});
         QCOMPARE(result, static_cast<int>(QDialog::Accepted));
         QVERIFY(p.messages.isEmpty());
@@ -214,7 +214,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         const projects::ProjectData data = tricky();
         p.dialogs = {typeProject(data)};
-        b.main->projects->tbnProjectNewClick();
+        clickButton(b.main.get(), "tbnProjectNew");
         QVERIFY(p.messages.isEmpty());
         const QString id = QString::number(b.ctx.CurrentProjectId());
         QVERIFY(b.ctx.CurrentProjectId() > 0);
@@ -265,7 +265,7 @@ private Q_SLOTS:
             clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
-        b.main->projects->N13Click();
+        chooseAction(b.main.get(), "N13");
         QCOMPARE(mode, QStringLiteral("Edit"));
         QCOMPARE(seen.name, data.name);
         QCOMPARE(seen.url, data.url);
@@ -299,7 +299,7 @@ private Q_SLOTS:
             w->hide();
             return result;
         }};
-        b.main->projects->tbnProjectNewClick();
+        clickButton(b.main.get(), "tbnProjectNew");
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(db().rows(QStringLiteral("SELECT project_url FROM projects WHERE project_name='Keys'")),
                  QStringList{QStringLiteral("http://keys.example")});
@@ -325,7 +325,7 @@ private Q_SLOTS:
             keptFio = named<QLineEdit>(w, "edtFIO")->text();
             return result;
         }};
-        b.main->projects->tbnProjectNewClick();
+        clickButton(b.main.get(), "tbnProjectNew");
         QCOMPARE(p.messages, QStringList{kRequired});
         QCOMPARE(result, 0);
         QCOMPARE(keptFio, QStringLiteral("Кто-то"));
@@ -338,7 +338,7 @@ private Q_SLOTS:
         projects::ProjectData noUrl;
         noUrl.name = QStringLiteral("Бета");
         p.dialogs = {typeProject(noUrl, &result)};
-        b.main->projects->tbnProjectNewClick();
+        clickButton(b.main.get(), "tbnProjectNew");
         QCOMPARE(p.messages, QStringList{kRequired});
 
         // An existing name (in any letter case) is refused; nothing written.
@@ -347,7 +347,7 @@ private Q_SLOTS:
         dup.name = QStringLiteral("альфа");
         dup.url = QStringLiteral("http://");
         p.dialogs = {typeProject(dup, &result)};
-        b.main->projects->tbnProjectNewClick();
+        clickButton(b.main.get(), "tbnProjectNew");
         QCOMPARE(p.messages, QStringList{kNameExists});
         QCOMPARE(result, 0);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM projects")), QStringLiteral("1"));
@@ -364,7 +364,7 @@ private Q_SLOTS:
         data.url = QStringLiteral("http://g.ru");
         int result = -1;
         p.dialogs = {typeProject(data, &result)};
-        b.main->projects->tbnProjectNewClick();
+        clickButton(b.main.get(), "tbnProjectNew");
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Ошибка в запросе:INSERT INTO cgroups")));
         QCOMPARE(result, 0);
@@ -374,7 +374,7 @@ private Q_SLOTS:
         // Saving again reports the existing name.
         p.messages.clear();
         p.dialogs = {typeProject(data, &result)};
-        b.main->projects->tbnProjectNewClick();
+        clickButton(b.main.get(), "tbnProjectNew");
         QCOMPARE(p.messages, QStringList{kNameExists});
     }
 
@@ -397,7 +397,7 @@ private Q_SLOTS:
         // and dropped by "Нет".
         b.ctx.DescriptionsChanged = true;
         p.answers = {false};
-        b.choose(a);
+        QVERIFY(b.choose(a));
         QCOMPARE(b.ctx.CurrentProjectId(), a);
         QCOMPARE(b.ctx.ProjectUrl(), QStringLiteral("http://a.ru"));
         QVERIFY(!b.ctx.DescriptionsChanged);
@@ -432,16 +432,16 @@ private Q_SLOTS:
         // In the forums branch the first press release becomes active, in the
         // contacts branch the first letter.
         b.ctx.setCurrentKind(core::Kind::Forums);
-        b.choose(a);
+        QVERIFY(b.choose(a));
         QCOMPARE(b.ctx.CurrentMaterialId(), f1);
         QCOMPARE(b.ctx.CurrentMaterialName(), QStringLiteral("Пресс 1"));
         b.ctx.setCurrentKind(core::Kind::Contacts);
-        b.choose(a);
+        QVERIFY(b.choose(a));
         QCOMPARE(b.ctx.CurrentMaterialId(), o1);
 
         // A project without materials: empty lists, two fill menu items.
         b.ctx.setCurrentKind(core::Kind::Soft);
-        b.choose(c);
+        QVERIFY(b.choose(c));
         QCOMPARE(b.ctx.CurrentProjectId(), c);
         QVERIFY(comboItems(named<QComboBox>(b.editor, "cbCMaterials")).isEmpty());
         QVERIFY(comboItems(b.main->cbFMaterials).isEmpty());
@@ -517,7 +517,7 @@ private Q_SLOTS:
         data.name = QStringLiteral("Новый");
         data.url = QStringLiteral("http://new.example");
         p.dialogs = {typeProject(data)};
-        QTest::mouseClick(b.main->tbnProjectNew, Qt::LeftButton);
+        clickButton(b.main.get(), "tbnProjectNew");
         QCOMPARE(b.main->cbProjects->currentText(), QStringLiteral("Новый"));
         QCOMPARE(leftA(), QStringLiteral("1|0|0"));
         b.editor->hide();
@@ -576,7 +576,7 @@ private Q_SLOTS:
         QVERIFY(letters);
         projects::TfrmProjectMaterials *ed = b.editor;
 
-        b.choose(a);
+        QVERIFY(b.choose(a));
         b.ctx.setCurrentMaterialId(4711);
         letters->trigger();
         QVERIFY(ed->isVisible());
@@ -623,7 +623,7 @@ private Q_SLOTS:
         const int a = b.addProject(QStringLiteral("А"));
         b.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.main.get()));
-        b.choose(a);
+        QVERIFY(b.choose(a));
         b.ctx.setCurrentKind(core::Kind::Catalogs);
         QVERIFY(b.editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QStringList seen;
@@ -649,7 +649,7 @@ private Q_SLOTS:
         QTest::mouseClick(b.main->tbMaterialNew, Qt::LeftButton);
         QVERIFY(b.editor->isVisible());
         look();
-        QTest::mouseClick(b.main->tbnProjectNew, Qt::LeftButton);
+        clickButton(b.main.get(), "tbnProjectNew");
         QCOMPARE(seen, (QStringList{QStringLiteral("QInputDialog|1|0"), QStringLiteral("qv::projects::TfrmProjectInfo|0|1")}));
         // Closed, the project data window is an ordinary window again.
         QVERIFY(!b.info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -662,12 +662,11 @@ private Q_SLOTS:
         const int gone = b.addProject(QStringLiteral("Пропавший"));
         b.addMaterial(QStringLiteral("cmaterials"), QStringLiteral("Описание А"), a);
         ScriptedPrompt p;
-        b.choose(a);
+        QVERIFY(b.choose(a));
         const QStringList fill = menuKeys(b.main->pmFill);
 
         // The placeholder changes nothing at all.
-        b.main->cbProjects->setCurrentIndex(0);
-        b.main->projects->cbProjectsChange();
+        QVERIFY(chooseInDropDown(b.main->cbProjects, 0));
         QCOMPARE(b.ctx.CurrentProjectId(), a);
         QCOMPARE(menuKeys(b.main->pmFill), fill);
         QCOMPARE(b.editor->windowTitle(), QStringLiteral("Материалы проекта:\"А\""));
@@ -675,7 +674,7 @@ private Q_SLOTS:
         // A project whose row went away: no project, and no lists of project 0.
         QVERIFY(db().exec(QStringLiteral("DELETE FROM projects WHERE project_id=") + QString::number(gone)));
         QVERIFY(db().exec(QStringLiteral("INSERT INTO cmaterials SET cmaterial_name='Ничей', cmaterial_project_id=0")));
-        b.choose(gone);
+        QVERIFY(b.choose(gone));
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Проект не найден")));
         p.messages.clear();
@@ -688,8 +687,7 @@ private Q_SLOTS:
         QCOMPARE(p.messages, QStringList{kChooseProject});
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM cmaterials")), QStringLiteral("2"));
         // The user's choice in the combo runs the same handler.
-        b.main->cbProjects->setCurrentIndex(static_cast<int>(b.main->projectIds.indexOf(a)));
-        Q_EMIT b.main->cbProjects->activated(b.main->cbProjects->currentIndex());
+        QVERIFY(chooseInDropDown(b.main->cbProjects, static_cast<int>(b.main->projectIds.indexOf(a))));
         QCOMPARE(b.ctx.CurrentProjectId(), a);
     }
 
@@ -700,27 +698,27 @@ private Q_SLOTS:
         const int c = b.addProject(QStringLiteral("Второй"), QStringLiteral("http://second.ru"));
         ScriptedPrompt p;
         // Renaming the second project to the first one's name is accepted.
-        b.choose(c);
+        QVERIFY(b.choose(c));
         p.dialogs = {[&](QDialog *d) {
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
             paste(named<QLineEdit>(w, "edtProjectName"), QStringLiteral("Первый"));
             clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
-        b.main->projects->N13Click();
+        chooseAction(b.main.get(), "N13");
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM projects WHERE project_name='Первый'")), QStringLiteral("2"));
         QCOMPARE(b.ctx.CurrentProjectId(), c);
         QCOMPARE(b.main->cbProjects->currentIndex(), static_cast<int>(b.main->projectIds.indexOf(c)));
         // Both entries stay reachable.
-        b.choose(a);
+        QVERIFY(b.choose(a));
         QCOMPARE(b.ctx.ProjectUrl(), QStringLiteral("http://first.ru"));
-        b.choose(c);
+        QVERIFY(b.choose(c));
         QCOMPARE(b.ctx.ProjectUrl(), QStringLiteral("http://second.ru"));
 
         // Edit needs a chosen project.
         b.main->cbProjects->setCurrentIndex(0);
-        b.main->projects->N13Click();
+        chooseAction(b.main.get(), "N13");
         QCOMPARE(p.messages, QStringList{kChooseProject});
     }
 
@@ -734,18 +732,18 @@ private Q_SLOTS:
         ScriptedPrompt p;
 
         b.main->cbProjects->setCurrentIndex(0);
-        b.main->projects->N23Click();
+        chooseAction(b.main.get(), "N23");
         QCOMPARE(p.messages, QStringList{QStringLiteral("Вы не выбрали проект для удаления!")});
 
-        b.choose(c);
+        QVERIFY(b.choose(c));
         // "No" keeps it.
         p.answers = {false};
-        b.main->projects->N23Click();
+        chooseAction(b.main.get(), "N23");
         QCOMPARE(p.questions, QStringList{QStringLiteral("Вы действительно хотите удалить проект:\"Двойник\"?")});
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM projects")), QStringLiteral("2"));
 
         p.answers = {true};
-        b.main->projects->N23Click();
+        chooseAction(b.main.get(), "N23");
         QCOMPARE(db().rows(QStringLiteral("SELECT project_id FROM projects")), QStringList{QString::number(a)});
         QCOMPARE(comboItems(b.main->cbProjects), (QStringList{QStringLiteral("--Выберите проект--"), QStringLiteral("Двойник")}));
         QCOMPARE(b.main->projectIds, (QList<int>{0, a}));
@@ -766,8 +764,8 @@ private Q_SLOTS:
 
         // The last project cannot be deleted.
         p.messages.clear();
-        b.choose(a);
-        b.main->projects->N23Click();
+        QVERIFY(b.choose(a));
+        chooseAction(b.main.get(), "N23");
         QCOMPARE(p.messages, QStringList{QStringLiteral("Нельзя удалять последний проект")});
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM projects")), QStringLiteral("1"));
     }
@@ -776,7 +774,8 @@ private Q_SLOTS:
     {
         Bench b;
         QStringList texts;
-        for (const QAction *a : b.main->pmProject->actions())
+        QMenu *menu = named<QMenu>(b.main.get(), "pmProject");
+        for (const QAction *a : menu->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         const QStringList expected{QStringLiteral("Софт описание..."),
                                    QStringLiteral("Описания сайта..."),
@@ -790,7 +789,7 @@ private Q_SLOTS:
         QCOMPARE(texts.mid(0, expected.size()), expected);
         // The items reach their handlers: without a project they say so.
         ScriptedPrompt p;
-        for (QAction *a : b.main->pmProject->actions()) {
+        for (QAction *a : menu->actions()) {
             if (a->objectName() == QLatin1String("N2") || a->objectName() == QLatin1String("N13"))
                 a->trigger();
         }
@@ -808,7 +807,7 @@ private Q_SLOTS:
         ScriptedPrompt p;
         qv::test::SecondCopy other(db());
         QVERIFY2(other.ok(), qPrintable(other.error()));
-        b.choose(id);
+        QVERIFY(b.choose(id));
         QStringList seen;
         p.dialogs = {[&](QDialog *d) {
             auto *w = static_cast<projects::TfrmProjectInfo *>(d);
@@ -826,7 +825,7 @@ private Q_SLOTS:
             clickButton(w, "btnProjectInfoSave");
             return w->result();
         }};
-        b.main->projects->N13Click();
+        chooseAction(b.main.get(), "N13");
         QCOMPARE(p.messages.size(), 1);
         QVERIFY2(p.messages[0].contains(QStringLiteral("\"Введите название проекта\""))
                      && p.messages[0].contains(QStringLiteral("255 символов")),

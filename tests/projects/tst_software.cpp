@@ -3,9 +3,7 @@
 // switch, "<BR>" storage, the limits, new versions, the expiry switch, the
 // unsaved-edit prompt and the PAD file written through the page's button.
 #include "bench.h"
-#include "projects/materialsnavigation.h"
 #include "projects/padexport.h"
-#include "projects/projectchoice.h"
 #include "projects/softsql.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "projects/tfrmprojectmaterials_fields.h"
@@ -32,6 +30,7 @@
 using namespace qv;
 using namespace qv::projects;
 using qv::test::Bench;
+using qv::test::chooseAction;
 using qv::test::chooseInDropDown;
 using qv::test::clickButton;
 using qv::test::comboItems;
@@ -158,7 +157,7 @@ private:
                  qPrintable(db().error()));
     }
     // Opens the editor on the software page, as the main window's command does.
-    void open() { b().main->materials->N4Click(); }
+    void open() { chooseAction(b().main.get(), "N4"); }
     void chooseLanguage(const QString &language)
     {
         QComboBox *languages = combo("cmbDescLanguage1");
@@ -224,7 +223,7 @@ private Q_SLOTS:
                                               "smaterial_Keywords_Russian='ру кл'"));
         m_b1 = b().addMaterial(QStringLiteral("smaterials"), QStringLiteral("Основная версия"), m_b,
                                QStringLiteral("smaterial_softname='Программа Б', smaterial_Keywords_English='en Б'"));
-        b().choose(m_a);
+        QVERIFY(b().choose(m_a));
     }
     void cleanup()
     {
@@ -596,7 +595,7 @@ private Q_SLOTS:
         QCOMPARE(p.messages.size(), 1);
 
         // In another project the name is free.
-        b().choose(m_b);
+        QVERIFY(b().choose(m_b));
         p.inputs = {name};
         askNewVersion();
         QCOMPARE(p.messages.size(), 1);
@@ -714,7 +713,7 @@ private Q_SLOTS:
         line("edtName1")->setText(QStringLiteral("Правка для А"));
         QVERIFY(ed().MaterialChanged);
         p.answers = {true};
-        b().choose(m_b);
+        QVERIFY(b().choose(m_b));
         QCOMPARE(p.questions, QStringList{kSavePrompt});
         QCOMPARE(col(m_a1, QStringLiteral("smaterial_softname")), QStringLiteral("Правка для А"));
         QCOMPARE(col(m_b1, QStringLiteral("smaterial_softname")), QStringLiteral("Программа Б"));
@@ -906,8 +905,8 @@ private Q_SLOTS:
         open();
         Bench other;
         QVERIFY(other.main->fillProjects());
-        other.choose(m_a);
-        other.main->materials->N4Click();
+        QVERIFY(other.choose(m_a));
+        chooseAction(other.main.get(), "N4");
         auto *theirName = named<QLineEdit>(other.editor, "edtName1");
         QCOMPARE(theirName->text(), QStringLiteral("Программа"));
         theirName->setText(QStringLiteral("Их программа"));

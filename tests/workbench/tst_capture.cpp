@@ -442,8 +442,9 @@ private Q_SLOTS:
         page.addHeader("Content-Type", "text/html; charset=utf-8");
         page.body = "<html><body><input name='ad' style='width:100%;height:100%'></body></html>";
         server.setReply("/pad/frmMain.php", page);
-        auto *strip = new qv::controls::TFramelessIE(m.pnlAdTop);
-        m.pnlAdTop->layout()->addWidget(strip);
+        QWidget *stripPanel = qv::test::named<QWidget>(&m, "pnlAdTop");
+        auto *strip = new qv::controls::TFramelessIE(stripPanel);
+        stripPanel->layout()->addWidget(strip);
         m.resize(1200, 900);
         m.show();
         QSignalSpy loaded(strip, &QWebEngineView::loadFinished);

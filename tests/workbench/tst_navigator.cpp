@@ -213,9 +213,9 @@ private Q_SLOTS:
         QCOMPARE(w.main->tcWeb->tabText(3), QStringLiteral("Анализ сайта"));
         QCOMPARE(w.main->tbMaterialNew->text(), QStringLiteral("Новое описание"));
         QCOMPARE(w.main->pnlMaterialName->text(), QStringLiteral(" Активное описание сайта:"));
-        QVERIFY(!toolbarWidgetShown(w.main->tbLinks, w.main->pnlMaterialName));
-        QVERIFY(!toolbarWidgetShown(w.main->tbLinks, w.main->pnlSP));
-        QVERIFY(!toolbarWidgetShown(w.main->tbLinks, w.main->tbItems));
+        QVERIFY(!toolbarWidgetShown(qv::test::named<QToolBar>(w.main.get(), "tbLinks"), w.main->pnlMaterialName));
+        QVERIFY(!toolbarWidgetShown(qv::test::named<QToolBar>(w.main.get(), "tbLinks"), w.main->pnlSP));
+        QVERIFY(!toolbarWidgetShown(qv::test::named<QToolBar>(w.main.get(), "tbLinks"), w.main->tbItems));
         QVERIFY(w.ctx.SelectedResourceName().isEmpty());
         QCOMPARE(w.ctx.SelectedResourceId(), 0);
         QVERIFY(w.ctx.CurrentMaterialName().isEmpty());
@@ -239,8 +239,8 @@ private Q_SLOTS:
         QVERIFY(!catalogs->isExpanded()); // single expand
         QCOMPARE(childTexts(catalogs), QStringList{"Добавить описание сайта"});
         QCOMPARE(w.ctx.CurrentKind(), core::Kind::Forums);
-        QVERIFY(toolbarWidgetShown(w.main->tbLinks, w.main->pnlSP));
-        QVERIFY(toolbarWidgetShown(w.main->tbLinks, w.main->pnlMaterialName));
+        QVERIFY(toolbarWidgetShown(qv::test::named<QToolBar>(w.main.get(), "tbLinks"), w.main->pnlSP));
+        QVERIFY(toolbarWidgetShown(qv::test::named<QToolBar>(w.main.get(), "tbLinks"), w.main->pnlMaterialName));
         QCOMPARE(w.main->tbMaterialNew->text(), QStringLiteral(" Новое объявление"));
         QCOMPARE(w.main->tcWeb->tabText(0), QStringLiteral("Разместить объявление"));
         QCOMPARE(w.main->navigator->popupMenu(), w.main->pmForums);

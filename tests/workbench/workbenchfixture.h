@@ -9,6 +9,7 @@
 #include "workbench/resourcelist_logic.h"
 #include "support/httpserver.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 
 #include <QComboBox>
 #include <QFile>
