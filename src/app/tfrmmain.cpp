@@ -17,7 +17,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -59,6 +58,10 @@ TfrmMain::TfrmMain(core::AppContext &ctx, QWidget *parent) : QMainWindow(parent)
     createControllers();
     buildLinkCommands();
     resize(defaultWidth(), 860);
+    // The tree above the navigator's help pane.
+    splLeft->setStretchFactor(0, 3);
+    splLeft->setStretchFactor(1, 2);
+    splLeft->setSizes({480, 320});
     // The maker's pages give way to a local page of ours while its site
     // cannot be reached, in every browser of the window that may show them.
     for (QWebEngineView *browser : {Web, wbHelp})
@@ -156,9 +159,6 @@ void TfrmMain::buildCentre()
     buildPages();
     buildBrowserPanel();
 
-    splLeft->setStretchFactor(0, 3);
-    splLeft->setStretchFactor(1, 2);
-    splLeft->setSizes({480, 320});
     splMain->setSizes({300, 900});
     splMain->setStretchFactor(0, 1);
     splMain->setStretchFactor(1, 3);
@@ -176,13 +176,9 @@ void TfrmMain::buildNavigatorSide()
     trvFilters = new QTreeWidget(splLeft);
     trvFilters->setObjectName(QStringLiteral("trvFilters"));
     trvFilters->setHeaderHidden(true);
-    pnlHelp = new QWidget(splLeft);
-    pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
-    auto *helpLayout = new QVBoxLayout(pnlHelp);
-    helpLayout->setContentsMargins(0, 0, 0, 0);
-    wbHelp = new controls::BrowserView(pnlHelp);
+    // The help page: the navigator's help pane below the tree holds it.
+    wbHelp = new controls::BrowserView(this);
     wbHelp->setObjectName(QStringLiteral("wbHelp"));
-    helpLayout->addWidget(wbHelp);
 }
 
 // The pages above the browser: the list with its tool bars, and the two
@@ -218,23 +214,11 @@ void TfrmMain::buildLinksToolBar(QWidget *listPage)
     // "<< Редактировать" comes before "Новое" (the materials add it).
     tbMaterialNew = toolButton(tbLinks, QStringLiteral("tbMaterialNew"), QStringLiteral("Новое"));
     tbLinks->addWidget(tbMaterialNew);
-    // The caption names the list beside it, the forums' press releases, until
-    // a branch of the navigator gives it the branch's own.
-    pnlMaterialName = new QLabel(QStringLiteral(" Активное объявление:"), tbLinks);
-    pnlMaterialName->setObjectName(QStringLiteral("pnlMaterialName"));
-    tbLinks->addWidget(pnlMaterialName);
-    pnlSP = new QWidget(tbLinks);
-    pnlSP->setObjectName(QStringLiteral("pnlSP"));
-    auto *spLayout = new QHBoxLayout(pnlSP);
-    spLayout->setContentsMargins(0, 0, 0, 0);
-    cbFMaterials = new QComboBox(pnlSP);
+    // The press-release list: the navigator's strip after "Новое", with the
+    // caption that names the list, holds it.
+    cbFMaterials = new QComboBox(tbLinks);
     cbFMaterials->setObjectName(QStringLiteral("cbFMaterials"));
     cbFMaterials->setMinimumWidth(200);
-    spLayout->addWidget(cbFMaterials);
-    tbLinks->addWidget(pnlSP);
-    tbItems = new QToolBar(tbLinks);
-    tbItems->setObjectName(QStringLiteral("tbItems"));
-    tbLinks->addWidget(tbItems);
 }
 
 void TfrmMain::buildContactsToolBar(QWidget *listPage)

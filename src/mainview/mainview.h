@@ -79,9 +79,8 @@ struct MainView {
 
     // Advertisement strip.
 
-    // Navigator and help pane.
+    // Navigator and the help page below it (in the navigator's help pane).
     QTreeWidget *trvFilters = nullptr;
-    QWidget *pnlHelp = nullptr;
     QWebEngineView *wbHelp = nullptr;
 
     // Resource pages and list, with the resource tool bar above the list:
@@ -89,10 +88,7 @@ struct MainView {
     QTabWidget *pcMain = nullptr;
     QTableView *lvLinks = nullptr;
     QToolButton *tbMaterialNew = nullptr;
-    QLabel *pnlMaterialName = nullptr;
-    QWidget *pnlSP = nullptr;
     QComboBox *cbFMaterials = nullptr;
-    QToolBar *tbItems = nullptr;
     // Contacts tool bar with the active letter; the contacts' pages, in place
     // of pcMain while the contacts branch is open (built by the contacts view).
     QToolBar *tbContacts = nullptr;

@@ -1,6 +1,6 @@
-// The navigator's click: the project guard, the link nodes, the window set-up
-// of the node's kind, the popup menu, the help pane, the two add nodes and the
-// resource list.
+// The navigator's panes (the help pane, the active material's strip) and its
+// click: the project guard, the link nodes, the window set-up of the node's
+// kind, the popup menu, the help pane, the two add nodes and the resource list.
 #include "workbench/navigator.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
@@ -13,6 +13,7 @@
 #include "workbench/resourcelist.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 namespace qv::workbench {
@@ -54,6 +56,38 @@ void setPageCaptions(QTabWidget *pages, const QStringList &captions)
 }
 
 } // namespace
+
+void Navigator::buildHelpPane()
+{
+    // Below the tree, in its splitter.
+    pnlHelp = new QWidget(m_main.trvFilters->parentWidget());
+    pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
+    auto *helpLayout = new QVBoxLayout(pnlHelp);
+    helpLayout->setContentsMargins(0, 0, 0, 0);
+    helpLayout->addWidget(m_main.wbHelp);
+}
+
+void Navigator::buildMaterialStrip()
+{
+    // After "Новое" on the list's tool bar. The caption names the list beside
+    // it, the forums' press releases, until a branch gives it its own.
+    auto *bar = qobject_cast<QToolBar *>(m_main.tbMaterialNew->parentWidget());
+    QV_CHECK(bar, return);
+    pnlMaterialName = new QLabel(QStringLiteral(" Активное объявление:"), bar);
+    pnlMaterialName->setObjectName(QStringLiteral("pnlMaterialName"));
+    bar->addWidget(pnlMaterialName);
+    pnlSP = new QWidget(bar);
+    pnlSP->setObjectName(QStringLiteral("pnlSP"));
+    auto *spLayout = new QHBoxLayout(pnlSP);
+    spLayout->setContentsMargins(0, 0, 0, 0);
+    spLayout->addWidget(m_main.cbFMaterials);
+    bar->addWidget(pnlSP);
+    tbItems = new QToolBar(bar);
+    tbItems->setObjectName(QStringLiteral("tbItems"));
+    bar->addWidget(tbItems);
+    // The list keeps its place in the Tab order, after "Новое".
+    QWidget::setTabOrder(m_main.tbMaterialNew, m_main.cbFMaterials);
+}
 
 void Navigator::trvFiltersClick()
 {
@@ -144,11 +178,12 @@ void Navigator::applyKindSetup(int topIndex)
             m_main.tcWeb->setTabText(tabs[i], setup->tabCaptions.value(i));
     }
     m_main.tbMaterialNew->setText(setup->materialNew);
-    m_main.pnlMaterialName->setText(setup->materialName);
+    if (pnlMaterialName)
+        pnlMaterialName->setText(setup->materialName);
     // The caption names the list beside it: without the list it goes too.
-    setShown(m_main.pnlMaterialName, setup->showMaterials);
-    setShown(m_main.tbItems, setup->showMaterials);
-    setShown(m_main.pnlSP, setup->showMaterials);
+    setShown(pnlMaterialName, setup->showMaterials);
+    setShown(tbItems, setup->showMaterials);
+    setShown(pnlSP, setup->showMaterials);
     setShown(m_main.SpeedButton3, setup->showMaterials);
     m_main.cbFMaterials->setVisible(setup->showMaterials);
     // The form filler's button: a drop-down with the site descriptions for
@@ -185,10 +220,10 @@ void Navigator::choosePopup(int topIndex, const QTreeWidgetItem *node)
 void Navigator::showHelp(int topIndex, bool topLevel)
 {
     if (!topLevel) {
-        m_main.pnlHelp->hide();
+        pnlHelp->hide();
         return;
     }
-    m_main.pnlHelp->show();
+    pnlHelp->show();
     if (topIndex == TopForums)
         Q_EMIT forumsTopChosen();
     else if (topIndex == TopContacts)

@@ -7,8 +7,11 @@
 
 #include <QObject>
 
+class QLabel;
 class QMenu;
+class QToolBar;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace qv::core {
 class AppContext;
@@ -44,32 +47,19 @@ public:
         AddContactSectionNode,
     };
 
+    // Builds the tree's fixed nodes, the help pane below the tree and, after
+    // "Новое" on the list's tool bar, the strip of the active material.
     Navigator(mainview::MainView &main, core::AppContext &ctx);
     ~Navigator() override;
 
-    // The handlers. trvFiltersClick acts on the tree's selected node; other
-    // windows call it to refill the list after a change.
+    // The click: acts on the tree's selected node; other windows call it to
+    // refill the list after a change.
     void trvFiltersClick();
-    void trvFiltersExpanded(QTreeWidgetItem *node);
-    void trvFiltersCollapsed(QTreeWidgetItem *node);
-
-    // Collapses the first six top nodes with their subtrees, so that the
-    // project-bound branches are rebuilt on the next expansion (whenever the
-    // current project changes).
-    void collapseTopNodes();
-    // The fixed nodes as at start.
-    void buildTopNodes();
 
     // Makes `node` the tree's current node and runs its click, as the user's
     // choice of it does (for code that adds a node or goes back to a top node).
     void selectAndClick(QTreeWidgetItem *node);
-    // Builds the branch of a top node again from the base; the top node is
-    // then current, with its click run.
-    void rebuildBranch(int topIndex);
 
-    // The names of the nodes. An add node's name: asked for, checked and
-    // written; the name written, nothing when the add ends.
-    std::optional<QString> askNewName(const NodeNaming &naming);
     // Renames `node`: asked with its name preset, checked and written; its
     // text follows. A rename that finds no row says so and rebuilds the branch.
     bool renameNode(QTreeWidgetItem *node, const NodeNaming &naming);
@@ -116,6 +106,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The help pane (pnlHelp) in the tree's splitter, holding the help page;
+    // the caption, the holder of the press-release list and the items bar on
+    // the list's tool bar (pnlMaterialName, pnlSP, tbItems).
+    void buildHelpPane();
+    void buildMaterialStrip();
+
+    void trvFiltersExpanded(QTreeWidgetItem *node);
+    void trvFiltersCollapsed(QTreeWidgetItem *node);
+    // Collapses the first six top nodes with their subtrees, so that the
+    // project-bound branches are rebuilt on the next expansion (whenever the
+    // current project changes).
+    void collapseTopNodes();
+    // The fixed nodes as at start.
+    void buildTopNodes();
+    // Builds the branch of a top node again from the base; the top node is
+    // then current, with its click run.
+    void rebuildBranch(int topIndex);
+    // An add node's name: asked for, checked and written; the name written,
+    // nothing when the add ends.
+    std::optional<QString> askNewName(const NodeNaming &naming);
+
     // The tree's own events: the focus arriving, Enter and Space, the moves by the keys.
     bool treeEvent(QEvent *event);
     void clickNode(QTreeWidgetItem *node);
@@ -146,6 +157,10 @@ private:
 
     mainview::MainView &m_main;
     core::AppContext &m_ctx;
+    QWidget *pnlHelp = nullptr;
+    QLabel *pnlMaterialName = nullptr;
+    QWidget *pnlSP = nullptr;
+    QToolBar *tbItems = nullptr;
     QMenu *m_popup = nullptr;
     bool m_inClick = false;
     bool m_building = false;

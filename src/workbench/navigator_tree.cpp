@@ -83,6 +83,8 @@ bool readRows(const QString &sql, const std::function<void(const db::QueryResult
 
 Navigator::Navigator(mainview::MainView &main, core::AppContext &ctx) : QObject(main.frmMain), m_main(main), m_ctx(ctx)
 {
+    buildHelpPane();
+    buildMaterialStrip();
     QTreeWidget *tree = m_main.trvFilters;
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);

@@ -146,7 +146,7 @@ private Q_SLOTS:
     void captionNamesTheActiveList()
     {
         QCOMPARE(comboItems(b().main->cbFMaterials), (QStringList{QStringLiteral("Пресс 1"), QStringLiteral("Пресс 2")}));
-        QCOMPARE(b().main->pnlMaterialName->text(), QStringLiteral(" Активное объявление:"));
+        QCOMPARE(named<QLabel>(b().main.get(), "pnlMaterialName")->text(), QStringLiteral(" Активное объявление:"));
     }
 
     void renameTheActivePressRelease()

@@ -36,18 +36,22 @@ using namespace qv::workbench;
 using qv::test::childNamed;
 using qv::test::childTexts;
 using qv::test::click;
+using qv::test::named;
 using qv::test::ScriptedPrompt;
 using qv::test::Workbench;
 
 namespace {
 
-bool toolbarWidgetShown(QToolBar *bar, QWidget *w)
+// Whether the named widget of the list's tool bar shows (by its item of the bar).
+bool toolbarWidgetShown(Workbench &w, const char *name)
 {
+    auto *bar = named<QToolBar>(w.main.get(), "tbLinks");
+    QWidget *widget = named<QWidget>(bar, name);
     for (QAction *a : bar->actions()) {
-        if (bar->widgetForAction(a) == w)
+        if (bar->widgetForAction(a) == widget)
             return a->isVisible();
     }
-    return w->isVisibleTo(bar);
+    return widget->isVisibleTo(bar);
 }
 
 int addCatalog(Workbench &w, const QString &name, const QString &pr, int rubric)
@@ -148,7 +152,7 @@ private Q_SLOTS:
         QTreeWidgetItem *forums = w.main->navigator->top(TopForums);
         forums->setExpanded(true);
         w.main->navigator->top(TopRecommend)->setExpanded(true);
-        w.main->navigator->collapseTopNodes();
+        QVERIFY(test::chooseAnotherProject(w));
         QCOMPARE(childTexts(catalogs), QStringList{"Добавить описание сайта"});
         QCOMPARE(childTexts(forums), QStringList{"Добавить пресс-релиз для форумов"});
         QVERIFY(!w.main->navigator->top(TopRecommend)->isExpanded());
@@ -197,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(catalogs->isExpanded());
         QCOMPARE(w.ctx.CurrentKind(), core::Kind::Catalogs);
         QCOMPARE(w.main->pcMain->currentIndex(), 0);
-        QVERIFY(w.main->pnlHelp->isVisibleTo(w.main.get()));
+        QVERIFY(named<QWidget>(w.main.get(), "pnlHelp")->isVisibleTo(w.main.get()));
         QCOMPARE(w.main->wbHelp->url(), QUrl::fromLocalFile(w.ctx.AppDir + QStringLiteral("catalogs.htm")));
         QCOMPARE(w.main->resources->count(), 0);
 
@@ -212,14 +216,14 @@ private Q_SLOTS:
         QCOMPARE(w.main->tcWeb->tabText(2), QStringLiteral("Проверить регистр."));
         QCOMPARE(w.main->tcWeb->tabText(3), QStringLiteral("Анализ сайта"));
         QCOMPARE(w.main->tbMaterialNew->text(), QStringLiteral("Новое описание"));
-        QCOMPARE(w.main->pnlMaterialName->text(), QStringLiteral(" Активное описание сайта:"));
-        QVERIFY(!toolbarWidgetShown(qv::test::named<QToolBar>(w.main.get(), "tbLinks"), w.main->pnlMaterialName));
-        QVERIFY(!toolbarWidgetShown(qv::test::named<QToolBar>(w.main.get(), "tbLinks"), w.main->pnlSP));
-        QVERIFY(!toolbarWidgetShown(qv::test::named<QToolBar>(w.main.get(), "tbLinks"), w.main->tbItems));
+        QCOMPARE(named<QLabel>(w.main.get(), "pnlMaterialName")->text(), QStringLiteral(" Активное описание сайта:"));
+        QVERIFY(!toolbarWidgetShown(w, "pnlMaterialName"));
+        QVERIFY(!toolbarWidgetShown(w, "pnlSP"));
+        QVERIFY(!toolbarWidgetShown(w, "tbItems"));
         QVERIFY(w.ctx.SelectedResourceName().isEmpty());
         QCOMPARE(w.ctx.SelectedResourceId(), 0);
         QVERIFY(w.ctx.CurrentMaterialName().isEmpty());
-        QVERIFY(!w.main->pnlHelp->isVisibleTo(w.main.get()));
+        QVERIFY(!named<QWidget>(w.main.get(), "pnlHelp")->isVisibleTo(w.main.get()));
         QCOMPARE(w.main->navigator->popupMenu(), nullptr);
         // The list, re-sorted on PR, and the start page.
         QCOMPARE(w.main->resources->count(), 2);
@@ -239,8 +243,8 @@ private Q_SLOTS:
         QVERIFY(!catalogs->isExpanded()); // single expand
         QCOMPARE(childTexts(catalogs), QStringList{"Добавить описание сайта"});
         QCOMPARE(w.ctx.CurrentKind(), core::Kind::Forums);
-        QVERIFY(toolbarWidgetShown(qv::test::named<QToolBar>(w.main.get(), "tbLinks"), w.main->pnlSP));
-        QVERIFY(toolbarWidgetShown(qv::test::named<QToolBar>(w.main.get(), "tbLinks"), w.main->pnlMaterialName));
+        QVERIFY(toolbarWidgetShown(w, "pnlSP"));
+        QVERIFY(toolbarWidgetShown(w, "pnlMaterialName"));
         QCOMPARE(w.main->tbMaterialNew->text(), QStringLiteral(" Новое объявление"));
         QCOMPARE(w.main->tcWeb->tabText(0), QStringLiteral("Разместить объявление"));
         QCOMPARE(w.main->navigator->popupMenu(), w.main->pmForums);

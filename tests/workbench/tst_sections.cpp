@@ -80,7 +80,7 @@ void listAndSelect(Workbench &w, const KindTables &k, const QString &name)
     auto filterNode = [&] { return childNamed(childNamed(top, QStringLiteral("Фильтры пользователя")), QStringLiteral("Все")); };
     if (!filterNode()) {
         // The branch is built again with the filter in it.
-        w.main->navigator->collapseTopNodes();
+        top->setExpanded(false);
         w.main->trvFilters->setCurrentItem(nullptr);
         click(w, top);
     }

@@ -78,26 +78,39 @@ inline QString tooLongName(const QString &label)
 }
 
 // Selects a navigator node the way a click does: a new current node runs its
-// click with the change, the current node runs it again.
+// click with the change; on the current node Enter runs it again, as a click
+// on it does.
 inline void click(Workbench &w, QTreeWidgetItem *node)
 {
     if (w.main->trvFilters->currentItem() != node)
         w.main->trvFilters->setCurrentItem(node);
     else
-        w.main->navigator->trvFiltersClick();
+        QTest::keyClick(w.main->trvFilters, Qt::Key_Return);
 }
 
-// Chooses the fixture's project in the project list with the keyboard: the
-// entry above it, then the arrow key, which runs the project choice.
-inline bool chooseProject(Workbench &w)
+// Chooses the project `projectId` (the fixture's by default) in the project
+// list with the keyboard: the entry above it, then the arrow key, which runs
+// the project choice.
+inline bool chooseProject(Workbench &w, int projectId)
 {
     QComboBox *cb = w.main->cbProjects;
-    const int at = static_cast<int>(w.main->projectIds.indexOf(w.projectId));
+    const int at = static_cast<int>(w.main->projectIds.indexOf(projectId));
     if (at <= 0)
         return false;
     cb->setCurrentIndex(at - 1);
     QTest::keyClick(cb, Qt::Key_Down);
-    return cb->currentIndex() == at && w.ctx.CurrentProjectId() == w.projectId;
+    return cb->currentIndex() == at && w.ctx.CurrentProjectId() == projectId;
+}
+
+inline bool chooseProject(Workbench &w) { return chooseProject(w, w.projectId); }
+
+// Adds another project and chooses it in the project list with the keys.
+inline bool chooseAnotherProject(Workbench &w)
+{
+    w.db.exec(QStringLiteral("INSERT INTO projects SET project_name='Другой', project_url='http://other.example'"));
+    const int other = w.db.scalar(QStringLiteral("SELECT MAX(project_id) FROM projects")).toInt();
+    w.main->fillProjects();
+    return chooseProject(w, other);
 }
 
 // A left click on the resource named `name` in the resource list; false when
