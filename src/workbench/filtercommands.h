@@ -26,12 +26,13 @@ void RemoveNavigatorNode(mainview::MainView &main, QTreeWidgetItem *node);
 class FilterCommands : public QObject {
     Q_OBJECT
 public:
+    // Fills pmFilter with its items.
     FilterCommands(mainview::MainView &main, core::AppContext &ctx);
 
     // The editor window; the navigator's "Добавить фильтр" opens it too.
     void attachEditor(TfrmFilter *editor) { m_editor = editor; }
-    TfrmFilter *editor() const { return m_editor; }
 
+private:
     // pmFilter's items, in menu order (a separator before the last).
     QAction *miFilterEdit;
     QAction *N33;
@@ -47,7 +48,6 @@ public:
     // A filter the navigator has just added: the editor for its conditions.
     void editAddedFilter(const QString &name);
 
-private:
     // The selected node when it is a filter node.
     QTreeWidgetItem *selectedFilter() const;
 

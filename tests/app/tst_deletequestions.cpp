@@ -4,7 +4,6 @@
 #include "core/prompt.h"
 #include "support/scriptedprompt.h"
 #include "support/widgets.h"
-#include "workbench/filtercommands.h"
 #include "workbench/navigator_logic.h"
 #include "workbench/sections.h"
 #include "workbench/workbenchfixture.h"
@@ -88,7 +87,7 @@ private Q_SLOTS:
         QTreeWidgetItem *filter = nodeUnder(w, workbench::TopCatalogs, QStringLiteral("Фильтр"));
         QVERIFY(filter);
         click(w, filter);
-        w.main->filters->N35->trigger();
+        test::chooseAction(w.main->pmFilter, "N35");
         expected << asked(QStringLiteral("фильтр"), QStringLiteral("Фильтр"));
 
         QTreeWidgetItem *section = nodeUnder(w, workbench::TopCatalogs, QStringLiteral("Раздел"));

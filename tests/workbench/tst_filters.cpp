@@ -31,6 +31,7 @@ using namespace qv;
 using namespace qv::workbench;
 using qv::test::childNamed;
 using qv::test::childTexts;
+using qv::test::chooseAction;
 using qv::test::chooseItem;
 using qv::test::click;
 using qv::test::clickButton;
@@ -270,7 +271,7 @@ private Q_SLOTS:
                     clickButton(f, "btnFilterSave");
                     return f->result();
                 }};
-                w.main->filters->miFilterEditClick();
+                chooseAction(w.main->pmFilter, "miFilterEdit");
                 QCOMPARE(w.editor->result(), int(QDialog::Accepted));
                 QStringList expected = {QString::number(tic), QString::number(pr), "", "", "", ""};
                 expected[l.column] = l.choice->values[i];
@@ -289,7 +290,7 @@ private Q_SLOTS:
                     seenKind = f->Kind;
                     return int(QDialog::Rejected);
                 }};
-                w.main->filters->miFilterEditClick();
+                chooseAction(w.main->pmFilter, "miFilterEdit");
                 QCOMPARE(mode, QStringLiteral("edit"));
                 QCOMPARE(name, QStringLiteral("Проба"));
                 QCOMPARE(seenKind, k.kind);
@@ -321,7 +322,7 @@ private Q_SLOTS:
             return f->result();
         }};
         enter(w.editor, {4, 4, 2, 2, 2, 2});
-        w.main->filters->miFilterEditClick();
+        chooseAction(w.main->pmFilter, "miFilterEdit");
         QCOMPARE(seen.tic, -1);
         QCOMPARE(seen.pr, 3);
         QCOMPARE(seen.burl, 0);
@@ -348,7 +349,7 @@ private Q_SLOTS:
             clickButton(f, "btnFilterSave");
             return f->result();
         }};
-        w.main->filters->miFilterEditClick();
+        chooseAction(w.main->pmFilter, "miFilterEdit");
         QCOMPARE(p.dialogsShown, QStringList{"frmFilter"});
         QCOMPARE(seen.tic, -1);
         QCOMPARE(seen.pr, -1);
@@ -376,7 +377,7 @@ private Q_SLOTS:
             resultAfterSave = f->result();
             return int(QDialog::Rejected);
         }};
-        w.main->filters->miFilterEditClick();
+        chooseAction(w.main->pmFilter, "miFilterEdit");
         QCOMPARE(resultAfterSave, -1);
         QCOMPARE(p.messages.size(), 1);
         QVERIFY(p.messages[0].startsWith(QStringLiteral("Ошибка в запросе:UPDATE cfilters SET")));
@@ -406,7 +407,7 @@ private Q_SLOTS:
                 f->hide();
                 return result;
             }};
-            w.main->filters->miFilterEditClick();
+            chooseAction(w.main->pmFilter, "miFilterEdit");
         };
         int seen = 0;
         edit([&](TfrmFilter *f) {
@@ -460,7 +461,7 @@ private Q_SLOTS:
                 }
                 return f->result();
             }};
-            w.main->filters->miFilterEditClick();
+            chooseAction(w.main->pmFilter, "miFilterEdit");
         };
         edit(20, QStringLiteral("UPDATE cfilters SET cfilter_pr='5'"), {false, true});
         QCOMPARE(seen, (QStringList{QStringLiteral("-1|10|5||||"), QStringLiteral("1|20|3||||")}));
@@ -481,7 +482,7 @@ private Q_SLOTS:
             clickButton(f, "btnFilterSave");
             return f->result();
         }};
-        w.main->filters->miFilterEditClick();
+        chooseAction(w.main->pmFilter, "miFilterEdit");
         QCOMPARE(w.stored(k, QStringLiteral("Новое имя")), QStringLiteral("30|3||||"));
         QCOMPARE(p.questions.size(), 2);
         QVERIFY(seen.isEmpty());
@@ -562,7 +563,7 @@ private Q_SLOTS:
             clickButton(f, "btnFilterSave");
             return f->result();
         }};
-        w.main->filters->miFilterEditClick();
+        chooseAction(w.main->pmFilter, "miFilterEdit");
         QStringList expected = listed;
         // e.example: no status and no engine found it.
         if (values.regStatus == 0 && values.autoCheck <= 1 && values.tic <= 0 && values.pr <= 0 && values.burl != 1
@@ -622,26 +623,26 @@ private Q_SLOTS:
         w.db.exec(QStringLiteral("INSERT INTO cfilters SET cfilter_name='Ф'"));
         // With no selected node the three commands do nothing (nothing is asked).
         w.main->trvFilters->setCurrentItem(nullptr);
-        w.main->filters->miFilterEdit->trigger();
-        w.main->filters->N33->trigger();
-        w.main->filters->N35->trigger();
+        chooseAction(w.main->pmFilter, "miFilterEdit");
+        chooseAction(w.main->pmFilter, "N33");
+        chooseAction(w.main->pmFilter, "N35");
         // Nor on a node that is not a filter.
         click(w, w.main->navigator->top(TopCatalogs));
-        w.main->filters->N33->trigger();
-        w.main->filters->N35->trigger();
+        chooseAction(w.main->pmFilter, "N33");
+        chooseAction(w.main->pmFilter, "N35");
         QVERIFY(p.dialogsShown.isEmpty());
         QVERIFY(p.inputCaptions.isEmpty());
         QVERIFY(p.questions.isEmpty());
         // The items run their handlers.
         click(w, w.filterNode(TopCatalogs, QStringLiteral("Ф")));
         p.dialogs = {[](QDialog *) { return int(QDialog::Rejected); }};
-        w.main->filters->miFilterEdit->trigger();
+        chooseAction(w.main->pmFilter, "miFilterEdit");
         QCOMPARE(p.dialogsShown, QStringList{"frmFilter"});
         p.inputs = {QStringLiteral("Ф2")};
-        w.main->filters->N33->trigger();
+        chooseAction(w.main->pmFilter, "N33");
         QCOMPARE(p.inputCaptions, QStringList{"Переименование фильтра"});
         p.answers = {false};
-        w.main->filters->N35->trigger();
+        chooseAction(w.main->pmFilter, "N35");
         QCOMPARE(p.questions, QStringList{"Вы действительно хотите удалить фильтр:\"Ф2\"?"});
     }
 
@@ -663,7 +664,7 @@ private Q_SLOTS:
                                                        QStringLiteral("  ")};
         for (const auto &answer : refused) {
             p.inputs = {answer};
-            w.main->filters->N33Click();
+            chooseAction(w.main->pmFilter, "N33");
         }
         const QString empty = QStringLiteral("Название фильтра не может быть пустым!");
         QCOMPARE(p.messages, (QStringList{taken, taken, taken, empty, empty}));
@@ -673,7 +674,7 @@ private Q_SLOTS:
         // A name used by another kind's filter is free here.
         p.messages.clear();
         p.inputs = {QStringLiteral("Гамма")};
-        w.main->filters->N33Click();
+        chooseAction(w.main->pmFilter, "N33");
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(node->text(0), QStringLiteral("Гамма"));
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cfilter_name, cfilter_pr FROM cfilters ORDER BY cfilter_id")),
@@ -699,13 +700,13 @@ private Q_SLOTS:
         const int nodes = header->childCount();
 
         p.answers = {false};
-        w.main->filters->N35Click();
+        chooseAction(w.main->pmFilter, "N35");
         QCOMPARE(p.questions, QStringList{"Вы действительно хотите удалить фильтр:\"Удаляемый\"?"});
         QCOMPARE(w.db.scalar(QStringLiteral("SELECT COUNT(*) FROM cfilters")), QStringLiteral("2"));
         QCOMPARE(header->childCount(), nodes);
 
         p.answers = {true};
-        w.main->filters->N35Click();
+        chooseAction(w.main->pmFilter, "N35");
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cfilter_name FROM cfilters")), QStringList{"Остаётся"});
         QCOMPARE(header->childCount(), nodes - 1);
         QVERIFY(!childNamed(header, QStringLiteral("Удаляемый")));
@@ -716,7 +717,7 @@ private Q_SLOTS:
         QCOMPARE(w.main->resources->count(), 0);
         // Nothing is selected afterwards: the commands act on nothing.
         QCOMPARE(w.main->trvFilters->currentItem(), nullptr);
-        w.main->filters->N35Click();
+        chooseAction(w.main->pmFilter, "N35");
         QCOMPARE(p.questions.size(), 2);
         QVERIFY(p.messages.isEmpty());
     }
@@ -739,14 +740,14 @@ private Q_SLOTS:
         QTreeWidgetItem *node = childNamed(header, QStringLiteral("Альфа"));
         click(w, node);
         p.inputs = {name};
-        w.main->filters->N33->trigger();
+        chooseAction(w.main->pmFilter, "N33");
         QCOMPARE(p.messages, QStringList{tooLongName(QStringLiteral("Введите новое имя фильтра"))});
         QCOMPARE(node->text(0), QStringLiteral("Альфа"));
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cfilter_name FROM cfilters")), QStringList{"Альфа"});
 
         p.messages.clear();
         p.inputs = {name.left(255)};
-        w.main->filters->N33->trigger();
+        chooseAction(w.main->pmFilter, "N33");
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cfilter_name FROM cfilters")), QStringList{name.left(255)});
     }
@@ -770,7 +771,7 @@ private Q_SLOTS:
         QVERIFY2(other.exec(QStringLiteral("UPDATE cfilters SET cfilter_name='Бета' WHERE cfilter_name='Альфа'")),
                  qPrintable(other.error()));
         p.inputs = {QStringLiteral("Гамма")};
-        w.main->filters->N33->trigger();
+        chooseAction(w.main->pmFilter, "N33");
         QCOMPARE(p.messages, QStringList{elsewhere.arg(QStringLiteral("Альфа"))});
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cfilter_name FROM cfilters")), QStringList{"Бета"});
         QCOMPARE(childTexts(childNamed(top, QStringLiteral("Фильтры пользователя"))), (QStringList{"Добавить фильтр", "Бета"}));
@@ -782,7 +783,7 @@ private Q_SLOTS:
         QVERIFY2(other.exec(QStringLiteral("UPDATE cfilters SET cfilter_name='Дельта' WHERE cfilter_name='Бета'")),
                  qPrintable(other.error()));
         p.answers = {true};
-        w.main->filters->N35->trigger();
+        chooseAction(w.main->pmFilter, "N35");
         QCOMPARE(p.messages, QStringList{elsewhere.arg(QStringLiteral("Бета"))});
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cfilter_name FROM cfilters")), QStringList{"Дельта"});
         QCOMPARE(childTexts(childNamed(top, QStringLiteral("Фильтры пользователя"))), (QStringList{"Добавить фильтр", "Дельта"}));
@@ -819,21 +820,21 @@ private Q_SLOTS:
             clickButton(f, "btnFilterSave");
             return f->result();
         }};
-        w.main->filters->miFilterEditClick();
+        chooseAction(w.main->pmFilter, "miFilterEdit");
         QCOMPARE(prSeen, 5);
         QCOMPARE(listedNames(w), (QStringList{"high.example", "low.example"}));
 
         p.inputs = {renamed};
-        w.main->filters->N33Click();
+        chooseAction(w.main->pmFilter, "N33");
         QCOMPARE(node->text(0), renamed);
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cfilter_name FROM cfilters")), QStringList{renamed});
         // The rename refuses the same tricky name as a duplicate.
         p.inputs = {renamed};
-        w.main->filters->N33Click();
+        chooseAction(w.main->pmFilter, "N33");
         QCOMPARE(p.messages.size(), 1);
 
         p.answers = {true};
-        w.main->filters->N35Click();
+        chooseAction(w.main->pmFilter, "N35");
         QCOMPARE(p.questions, QStringList{"Вы действительно хотите удалить фильтр:\"" + renamed + "\"?"});
         QCOMPARE(w.db.scalar(QStringLiteral("SELECT COUNT(*) FROM cfilters")), QStringLiteral("0"));
         QCOMPARE(p.messages.size(), 1);
@@ -851,17 +852,19 @@ private Q_SLOTS:
         auto *editor = new TfrmFilter(w.ctx, w.main.get(), w.main.get());
         windows.frmFilter = editor;
         w.main->attachWindows(&windows);
-        QCOMPARE(w.main->filters->editor(), editor);
         QTreeWidgetItem *header = nullptr;
         click(w, w.main->navigator->top(TopSoft));
         header = childNamed(w.main->navigator->top(TopSoft), QStringLiteral("Фильтры пользователя"));
         p.inputs = {QStringLiteral("Софт")};
         QString mode;
+        QDialog *shown = nullptr;
         p.dialogs = {[&](QDialog *d) {
+            shown = d;
             mode = qobject_cast<TfrmFilter *>(d)->EditMode;
             return int(QDialog::Rejected);
         }};
         click(w, childNamed(header, QStringLiteral("Добавить фильтр")));
+        QCOMPARE(shown, editor);
         QCOMPARE(mode, QStringLiteral("add"));
         QCOMPARE(w.db.rows(QStringLiteral("SELECT sfilter_name, sfilter_tic FROM sfilters")), QStringList{"Софт|-1"});
         w.main->windows = nullptr;

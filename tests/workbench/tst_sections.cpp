@@ -5,7 +5,6 @@
 #include "contacts/contactsview.h"
 #include "contacts/tfrmosubjectadd.h"
 #include "db/query.h"
-#include "workbench/filtercommands.h"
 #include "workbench/navigator.h"
 #include "workbench/resourcelist.h"
 #include "workbench/sections.h"
@@ -31,6 +30,7 @@ using namespace qv::workbench;
 using qv::test::addResource;
 using qv::test::childNamed;
 using qv::test::childTexts;
+using qv::test::chooseAction;
 using qv::test::click;
 using qv::test::KindTables;
 using qv::test::kindTables;
@@ -408,8 +408,8 @@ private Q_SLOTS:
             p.answers = {true, true};
             w.main->sections->MenuItem5Click();
             w.main->sections->N39Click();
-            w.main->filters->N33Click();
-            w.main->filters->N35Click();
+            chooseAction(w.main->pmFilter, "N33");
+            chooseAction(w.main->pmFilter, "N35");
             QCOMPARE(addNode->text(0), QString::fromUtf8(add));
         }
         QVERIFY(p.inputCaptions.isEmpty());
