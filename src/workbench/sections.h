@@ -27,6 +27,7 @@ public:
     // Builds pmLvItems and makes it the list's context menu; fills pmGroups.
     Sections(mainview::MainView &main, core::AppContext &ctx);
 
+private:
     // The list's popup: a header naming the selected resource, then one
     // checkable item per section of the current project and kind (the
     // section id in the item's data), ticked where the resource is a member.
@@ -50,7 +51,7 @@ public:
     // The section items of pmLvItems (every item after the header).
     QList<QAction *> sectionItems() const;
 
-private:
+    // A right click on the list: the menu, rebuilt, pops up unless it is empty.
     void showListMenu(const QPoint &pos);
     QTreeWidgetItem *selectedSection() const;
     // The selected resource's id, nothing when no row is selected.

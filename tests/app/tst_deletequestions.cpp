@@ -5,7 +5,6 @@
 #include "support/scriptedprompt.h"
 #include "support/widgets.h"
 #include "workbench/navigator_logic.h"
-#include "workbench/sections.h"
 #include "workbench/workbenchfixture.h"
 
 #include <QAction>
@@ -93,7 +92,7 @@ private Q_SLOTS:
         QTreeWidgetItem *section = nodeUnder(w, workbench::TopCatalogs, QStringLiteral("Раздел"));
         QVERIFY(section);
         click(w, section);
-        w.main->sections->N39->trigger();
+        test::chooseAction(w.main->pmGroups, "N39");
         expected << asked(QStringLiteral("раздел"), QStringLiteral("Раздел"));
 
         QTreeWidgetItem *contacts = nodeUnder(w, workbench::TopContacts, QStringLiteral("Контакты"));

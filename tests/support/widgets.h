@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QStyle>
@@ -217,6 +220,30 @@ inline bool chooseInDropDown(QComboBox *list, int index)
         QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Return);
     return true;
+}
+
+// Opens the context menu of `widget` as a right click at `pos` does: the
+// context-menu event the window sends it. For a list or a tree, `widget` is
+// its viewport.
+inline void rightClickMenu(QWidget *widget, const QPoint &pos)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// Chooses the item of the open popup menu that shows `text` with the keys:
+// Down until it is the active item, then Enter, which shuts the menu. False
+// when the keys go round the menu without reaching it.
+inline bool chooseInMenu(QMenu *menu, const QString &text)
+{
+    for (qsizetype i = 0; i <= menu->actions().size(); ++i) {
+        if (menu->activeAction() && menu->activeAction()->text() == text) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            return true;
+        }
+        QTest::keyClick(menu, Qt::Key_Down);
+    }
+    return false;
 }
 
 // A left click on the caption of tab `index` of the named tab widget or tab bar.

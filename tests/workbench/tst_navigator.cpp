@@ -4,7 +4,6 @@
 #include "workbench/navigator.h"
 #include "workbench/recordeditor.h"
 #include "workbench/resourcelist.h"
-#include "workbench/sections.h"
 #include "workbench/filtercommands.h"
 #include "workbench/tfrmfilter.h"
 #include "app/program.h"
@@ -394,9 +393,9 @@ private Q_SLOTS:
         addCatalog(w, QStringLiteral("member.example"), QStringLiteral("1"), 7);
         click(w, childNamed(childNamed(catalogs, QStringLiteral("Бизнес и экономика")), QStringLiteral("Финансы и банки")));
         w.main->resources->selectRow(0);
-        w.main->sections->pmLvItemsPopup();
-        QCOMPARE(w.main->sections->sectionItems().size(), 1);
-        w.main->sections->sectionItems().first()->trigger();
+        QMenu *menu = test::openSectionMenu(w);
+        QCOMPARE(test::sectionItems(menu).size(), 1);
+        QVERIFY(test::chooseInMenu(menu, test::sectionItems(menu).first()->text()));
         click(w, added);
         QCOMPARE(w.main->resources->count(), 1);
         QCOMPARE(w.main->resources->subItem(0, SubName), QStringLiteral("member.example"));

@@ -34,7 +34,9 @@ using qv::test::chooseAction;
 using qv::test::click;
 using qv::test::KindTables;
 using qv::test::kindTables;
+using qv::test::openSectionMenu;
 using qv::test::ScriptedPrompt;
+using qv::test::sectionItems;
 using qv::test::tooLongName;
 using qv::test::Workbench;
 
@@ -108,9 +110,9 @@ QList<bool> ticks(const QList<QAction *> &items)
     return out;
 }
 
-QAction *itemNamed(Sections &s, const QString &caption)
+QAction *itemNamed(const QMenu *menu, const QString &caption)
 {
-    for (QAction *a : s.sectionItems()) {
+    for (QAction *a : sectionItems(menu)) {
         if (a->text() == caption)
             return a;
     }
@@ -164,29 +166,30 @@ private Q_SLOTS:
         link(w, k, first, x);
         link(w, k, third, x);
         link(w, k, second, y);
-        Sections &s = *w.main->sections;
 
         listAndSelect(w, k, QStringLiteral("x&y.example"));
-        s.pmLvItemsPopup();
-        const QList<QAction *> all = s.pmLvItems->actions();
+        QMenu *menu = openSectionMenu(w);
+        const QList<QAction *> all = menu->actions();
         QCOMPARE(all.size(), 4);
         QCOMPARE(all[0]->text(), QStringLiteral("Внести \"x&&y.example\" в разделы пользователя:"));
         QVERIFY(!all[0]->isCheckable());
         QVERIFY(!all[0]->data().isValid());
-        QCOMPARE(captions(s.sectionItems()), (QStringList{"Первый", "Второй && третий", "Третий"}));
-        QCOMPARE(s.sectionItems()[0]->data().toInt(), first);
-        QCOMPARE(s.sectionItems()[1]->data().toInt(), second);
-        QCOMPARE(s.sectionItems()[2]->data().toInt(), third);
-        QCOMPARE(ticks(s.sectionItems()), (QList<bool>{true, false, true}));
-        for (QAction *a : s.sectionItems())
+        QCOMPARE(captions(sectionItems(menu)), (QStringList{"Первый", "Второй && третий", "Третий"}));
+        QCOMPARE(sectionItems(menu)[0]->data().toInt(), first);
+        QCOMPARE(sectionItems(menu)[1]->data().toInt(), second);
+        QCOMPARE(sectionItems(menu)[2]->data().toInt(), third);
+        QCOMPARE(ticks(sectionItems(menu)), (QList<bool>{true, false, true}));
+        for (QAction *a : sectionItems(menu))
             QVERIFY(a->isCheckable());
+        QTest::keyClick(menu, Qt::Key_Escape);
 
         // Another resource: the menu is rebuilt with its own ticks.
         listAndSelect(w, k, QStringLiteral("y.example"));
-        s.pmLvItemsPopup();
-        QCOMPARE(s.pmLvItems->actions().size(), 4);
-        QCOMPARE(s.pmLvItems->actions()[0]->text(), QStringLiteral("Внести \"y.example\" в разделы пользователя:"));
-        QCOMPARE(ticks(s.sectionItems()), (QList<bool>{false, true, false}));
+        openSectionMenu(w);
+        QCOMPARE(menu->actions().size(), 4);
+        QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Внести \"y.example\" в разделы пользователя:"));
+        QCOMPARE(ticks(sectionItems(menu)), (QList<bool>{false, true, false}));
+        QTest::keyClick(menu, Qt::Key_Escape);
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -199,20 +202,21 @@ private Q_SLOTS:
         link(w, k, addSection(w, k, QStringLiteral("Р1"), w.projectId), x);
         addSection(w, k, QStringLiteral("Р2"), w.projectId);
         listAndSelect(w, k, QStringLiteral("x.example"));
-        Sections &s = *w.main->sections;
         // What counting itself costs, taken off below.
         const int counted = selectCount(w);
         const int idle = selectCount(w) - counted;
         const int before2 = selectCount(w);
-        s.pmLvItemsPopup();
+        QMenu *menu = openSectionMenu(w);
         const int with2 = selectCount(w) - before2;
+        QTest::keyClick(menu, Qt::Key_Escape);
         for (int i = 3; i <= 20; ++i)
             link(w, k, addSection(w, k, QStringLiteral("Р%1").arg(i), w.projectId), x);
         const int before20 = selectCount(w);
-        s.pmLvItemsPopup();
+        openSectionMenu(w);
         const int with20 = selectCount(w) - before20;
-        QCOMPARE(s.sectionItems().size(), 20);
-        QCOMPARE(ticks(s.sectionItems()).count(true), 19);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QCOMPARE(sectionItems(menu).size(), 20);
+        QCOMPARE(ticks(sectionItems(menu)).count(true), 19);
         // The sections and the ticks: two statements however many sections there are.
         QCOMPARE(with20, with2);
         QCOMPARE(with2 - idle, 2);
@@ -239,26 +243,26 @@ private Q_SLOTS:
         link(w, k, a, x);
         link(w, k, a, other);
         listAndSelect(w, k, QStringLiteral("x.example"));
-        Sections &s = *w.main->sections;
         const QString ax = QStringLiteral("%1|%2").arg(a).arg(x), ao = QStringLiteral("%1|%2").arg(a).arg(other),
                       bx = QStringLiteral("%1|%2").arg(b).arg(x);
 
-        s.pmLvItemsPopup();
-        QCOMPARE(ticks(s.sectionItems()), (QList<bool>{true, false}));
+        QMenu *menu = openSectionMenu(w);
+        QCOMPARE(ticks(sectionItems(menu)), (QList<bool>{true, false}));
         // A click on a ticked section takes the resource out.
-        itemNamed(s, QStringLiteral("А"))->trigger();
+        QVERIFY(test::chooseInMenu(menu, QStringLiteral("А")));
         QCOMPARE(links(w, k), QStringList{ao});
-        s.pmLvItemsPopup();
-        QCOMPARE(ticks(s.sectionItems()), (QList<bool>{false, false}));
+        openSectionMenu(w);
+        QCOMPARE(ticks(sectionItems(menu)), (QList<bool>{false, false}));
         // Clicking it again puts it back.
-        itemNamed(s, QStringLiteral("А"))->trigger();
+        QVERIFY(test::chooseInMenu(menu, QStringLiteral("А")));
         QCOMPARE(links(w, k), (QStringList{ax, ao}));
-        s.pmLvItemsPopup();
-        QCOMPARE(ticks(s.sectionItems()), (QList<bool>{true, false}));
-        itemNamed(s, QStringLiteral("Б"))->trigger();
+        openSectionMenu(w);
+        QCOMPARE(ticks(sectionItems(menu)), (QList<bool>{true, false}));
+        QVERIFY(test::chooseInMenu(menu, QStringLiteral("Б")));
         QCOMPARE(links(w, k), (QStringList{ax, ao, bx}));
-        s.pmLvItemsPopup();
-        QCOMPARE(ticks(s.sectionItems()), (QList<bool>{true, true}));
+        openSectionMenu(w);
+        QCOMPARE(ticks(sectionItems(menu)), (QList<bool>{true, true}));
+        QTest::keyClick(menu, Qt::Key_Escape);
         // The list is not refilled by a toggle.
         QCOMPARE(w.main->resources->count(), 2);
         QVERIFY(p.messages.isEmpty());
@@ -272,9 +276,10 @@ private Q_SLOTS:
         addResource(w.db, k, QStringLiteral("x.example"));
         addSection(w, k, QStringLiteral("Чужой"), w.projectId + 1);
         listAndSelect(w, k, QStringLiteral("x.example"));
-        w.main->sections->pmLvItemsPopup();
-        QCOMPARE(w.main->sections->pmLvItems->actions().size(), 1);
-        QVERIFY(w.main->sections->sectionItems().isEmpty());
+        QMenu *menu = openSectionMenu(w);
+        QCOMPARE(menu->actions().size(), 1);
+        QVERIFY(sectionItems(menu).isEmpty());
+        QTest::keyClick(menu, Qt::Key_Escape);
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -286,22 +291,21 @@ private Q_SLOTS:
         addResource(w.db, k, QStringLiteral("x.example"));
         addSection(w, k, QStringLiteral("А"), w.projectId);
         listAndSelect(w, k, QStringLiteral("x.example"));
-        Sections &s = *w.main->sections;
-        s.pmLvItemsPopup();
-        QAction *item = itemNamed(s, QStringLiteral("А"));
-        QVERIFY(item);
+        QMenu *menu = openSectionMenu(w);
+        QVERIFY(itemNamed(menu, QStringLiteral("А")));
+        // The selection goes while the menu is open: the item acts on nothing.
         w.main->resources->selectRow(-1);
-        item->trigger();
-        s.ToggleResourceInGroup(item);
+        QVERIFY(test::chooseInMenu(menu, QStringLiteral("А")));
         QCOMPARE(links(w, k), QStringList{});
         // The header is no section item either.
         w.main->resources->selectRow(0);
-        s.ToggleResourceInGroup(s.pmLvItems->actions().first());
+        openSectionMenu(w);
+        QVERIFY(test::chooseInMenu(menu, menu->actions().first()->text()));
         QCOMPARE(links(w, k), QStringList{});
         // Opening the menu without a selection leaves nothing in it.
         w.main->resources->selectRow(-1);
-        s.pmLvItemsPopup();
-        QVERIFY(s.pmLvItems->actions().isEmpty());
+        openSectionMenu(w);
+        QVERIFY(menu->actions().isEmpty());
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -315,15 +319,14 @@ private Q_SLOTS:
         listAndSelect(w, k, QStringLiteral("x.example"));
         QTableView *lv = w.main->lvLinks;
         QCOMPARE(lv->contextMenuPolicy(), Qt::CustomContextMenu);
-        emit lv->customContextMenuRequested(QPoint(5, 5));
-        QMenu *menu = w.main->sections->pmLvItems;
-        QCOMPARE(menu->objectName(), QStringLiteral("pmLvItems"));
+        QMenu *menu = openSectionMenu(w);
         QVERIFY(menu->isVisible());
-        QCOMPARE(captions(w.main->sections->sectionItems()), QStringList{"А"});
-        menu->close();
+        QCOMPARE(captions(sectionItems(menu)), QStringList{"А"});
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QVERIFY(!menu->isVisible());
         // Without a selection nothing pops up.
         w.main->resources->selectRow(-1);
-        emit lv->customContextMenuRequested(QPoint(5, 5));
+        openSectionMenu(w);
         QVERIFY(!menu->isVisible());
     }
 
@@ -360,7 +363,7 @@ private Q_SLOTS:
         const QList<std::optional<QString>> refused = {QStringLiteral("Соседний"), std::nullopt, QString()};
         for (const auto &answer : refused) {
             p.inputs = {answer};
-            w.main->sections->MenuItem5->trigger();
+            chooseAction(w.main->pmGroups, "MenuItem5");
         }
         QCOMPARE(p.inputCaptions, QStringList(3, QStringLiteral("Переименование раздела")));
         QCOMPARE(p.messages, (QStringList{taken, taken, QStringLiteral("Название раздела не может быть пустым!")}));
@@ -370,10 +373,10 @@ private Q_SLOTS:
         // Another project's name, and another kind's, are free.
         p.messages.clear();
         p.inputs = {QStringLiteral("Чужой")};
-        w.main->sections->MenuItem5Click();
+        chooseAction(w.main->pmGroups, "MenuItem5");
         QCOMPARE(node->text(0), QStringLiteral("Чужой"));
         p.inputs = {QStringLiteral("Софтовый")};
-        w.main->sections->MenuItem5Click();
+        chooseAction(w.main->pmGroups, "MenuItem5");
         QCOMPARE(node->text(0), QStringLiteral("Софтовый"));
         QVERIFY(p.messages.isEmpty());
         QCOMPARE(w.db.scalar(QStringLiteral("SELECT cgroup_name FROM cgroups WHERE cgroup_id=%1").arg(mine)),
@@ -406,8 +409,8 @@ private Q_SLOTS:
             }
             p.inputs = {QStringLiteral("Новое"), QStringLiteral("Новое")};
             p.answers = {true, true};
-            w.main->sections->MenuItem5Click();
-            w.main->sections->N39Click();
+            chooseAction(w.main->pmGroups, "MenuItem5");
+            chooseAction(w.main->pmGroups, "N39");
             chooseAction(w.main->pmFilter, "N33");
             chooseAction(w.main->pmFilter, "N35");
             QCOMPARE(addNode->text(0), QString::fromUtf8(add));
@@ -434,12 +437,12 @@ private Q_SLOTS:
         QCOMPARE(w.main->resources->count(), 1);
 
         p.answers = {false};
-        w.main->sections->N39->trigger();
+        chooseAction(w.main->pmGroups, "N39");
         QCOMPARE(p.questions, QStringList{"Вы действительно хотите удалить раздел:\"Удаляемый\"?"});
         QCOMPARE(w.db.scalar(QStringLiteral("SELECT COUNT(*) FROM cgroups")), QStringLiteral("2"));
 
         p.answers = {true};
-        w.main->sections->N39Click();
+        chooseAction(w.main->pmGroups, "N39");
         // Only this project's section goes; its links and the list stay.
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cgroup_project_id FROM cgroups")),
                  QStringList{QString::number(w.projectId + 1)});
@@ -448,7 +451,7 @@ private Q_SLOTS:
         // Its list leaves the screen with it.
         QCOMPARE(w.main->resources->count(), 0);
         QCOMPARE(w.main->trvFilters->currentItem(), nullptr);
-        w.main->sections->N39Click();
+        chooseAction(w.main->pmGroups, "N39");
         QCOMPARE(p.questions.size(), 2);
         QVERIFY(p.messages.isEmpty());
     }
@@ -474,7 +477,7 @@ private Q_SLOTS:
         click(w, section(QStringLiteral("Добавить раздел")));
         click(w, section(QStringLiteral("Мой")));
         p.inputs = {name};
-        w.main->sections->MenuItem5->trigger();
+        chooseAction(w.main->pmGroups, "MenuItem5");
         QCOMPARE(p.messages, (QStringList{tooLongName(QStringLiteral("Введите название нового раздела")),
                                           tooLongName(QStringLiteral("Введите новое имя раздела"))}));
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cgroup_name FROM cgroups")), QStringList{"Мой"});
@@ -483,7 +486,7 @@ private Q_SLOTS:
         QVERIFY2(other.exec(QStringLiteral("UPDATE cgroups SET cgroup_name='Его' WHERE cgroup_name='Мой'")),
                  qPrintable(other.error()));
         p.inputs = {QStringLiteral("Новый")};
-        w.main->sections->MenuItem5->trigger();
+        chooseAction(w.main->pmGroups, "MenuItem5");
         QCOMPARE(p.messages, QStringList{elsewhere(QStringLiteral("Мой"))});
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cgroup_name FROM cgroups")), QStringList{"Его"});
         QCOMPARE(childTexts(childNamed(top, QStringLiteral("Разделы пользователя"))), (QStringList{"Добавить раздел", "Его"}));
@@ -493,7 +496,7 @@ private Q_SLOTS:
         click(w, section(QStringLiteral("Его")));
         QVERIFY2(other.exec(QStringLiteral("DELETE FROM cgroups")), qPrintable(other.error()));
         p.answers = {true};
-        w.main->sections->N39->trigger();
+        chooseAction(w.main->pmGroups, "N39");
         QCOMPARE(p.messages, QStringList{elsewhere(QStringLiteral("Его"))});
         QCOMPARE(childTexts(childNamed(top, QStringLiteral("Разделы пользователя"))), QStringList{"Добавить раздел"});
     }
@@ -598,14 +601,14 @@ private Q_SLOTS:
             w.db.scalar(QStringLiteral("SELECT cgroup_id FROM cgroups WHERE cgroup_name=%1").arg(qv::db::Sql(name))).toInt();
 
         listAndSelect(w, k, QStringLiteral("x.example"));
-        Sections &s = *w.main->sections;
-        s.pmLvItemsPopup();
-        QCOMPARE(captions(s.sectionItems()), (QStringList{"Раз \"дел\" \\ a=b && c'd\\", twin}));
-        QCOMPARE(s.sectionItems()[0]->data().toInt(), id);
-        s.sectionItems()[0]->trigger();
+        QMenu *menu = openSectionMenu(w);
+        QCOMPARE(captions(sectionItems(menu)), (QStringList{"Раз \"дел\" \\ a=b && c'd\\", twin}));
+        QCOMPARE(sectionItems(menu)[0]->data().toInt(), id);
+        QVERIFY(test::chooseInMenu(menu, sectionItems(menu)[0]->text()));
         QCOMPARE(links(w, k), QStringList{QStringLiteral("%1|%2").arg(id).arg(x)});
-        s.pmLvItemsPopup();
-        QCOMPARE(ticks(s.sectionItems()), (QList<bool>{true, false}));
+        openSectionMenu(w);
+        QCOMPARE(ticks(sectionItems(menu)), (QList<bool>{true, false}));
+        QTest::keyClick(menu, Qt::Key_Escape);
 
         // Rename and delete through the section menu (the branch was built again).
         header = childNamed(top, QStringLiteral("Разделы пользователя"));
@@ -614,15 +617,15 @@ private Q_SLOTS:
         click(w, childNamed(header, name));
         QCOMPARE(w.main->navigator->popupMenu(), w.main->pmGroups);
         p.inputs = {twin};
-        s.MenuItem5Click();
+        chooseAction(w.main->pmGroups, "MenuItem5");
         QCOMPARE(p.messages.size(), 1);
         p.inputs = {renamed};
-        s.MenuItem5Click();
+        chooseAction(w.main->pmGroups, "MenuItem5");
         QCOMPARE(p.messages.size(), 1);
         QCOMPARE(w.db.scalar(QStringLiteral("SELECT cgroup_name FROM cgroups WHERE cgroup_id=%1").arg(id)), renamed);
         QVERIFY(childNamed(header, renamed));
         p.answers = {true};
-        s.N39Click();
+        chooseAction(w.main->pmGroups, "N39");
         QCOMPARE(p.questions, QStringList{"Вы действительно хотите удалить раздел:\"" + renamed + "\"?"});
         QCOMPARE(w.db.rows(QStringLiteral("SELECT cgroup_name FROM cgroups")), QStringList{twin});
         QCOMPARE(p.messages.size(), 1);

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -103,6 +104,24 @@ inline bool chooseProject(Workbench &w, int projectId)
 }
 
 inline bool chooseProject(Workbench &w) { return chooseProject(w, w.projectId); }
+
+// Opens the resource list's section menu (pmLvItems) as a right click on the
+// list does; the menu, shown unless it holds nothing (Escape shuts it).
+inline QMenu *openSectionMenu(Workbench &w)
+{
+    rightClickMenu(w.main->lvLinks->viewport(), QPoint(5, 5));
+    return named<QMenu>(w.main.get(), "pmLvItems");
+}
+
+// The section items of that menu: every item after its header, each ticked
+// where the selected resource is in the section.
+inline QList<QAction *> sectionItems(const QMenu *menu)
+{
+    QList<QAction *> items = menu->actions();
+    if (!items.isEmpty())
+        items.removeFirst();
+    return items;
+}
 
 // Adds another project and chooses it in the project list with the keys.
 inline bool chooseAnotherProject(Workbench &w)
