@@ -11,7 +11,6 @@
 #include "workbench/tfrmautocheck.h"
 #include "workbenchfixture.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -377,14 +376,21 @@ private Q_SLOTS:
         m_http->setReply("/search", page("<html>found</html>"));
         launch();
         m_check->setPauseMs(60000);
-        QElapsedTimer clock;
+        auto *tmPause = named<QTimer>(m_check, "tmPause");
+        QSignalSpy pauseRanOut(tmPause, &QTimer::timeout);
+        bool pausedAtTheStop = false;
         connect(m_check, &TfrmAutocheck::resourceChecked, this, [&](int done) {
             if (done == 100)
-                QTimer::singleShot(200, m_check, [this] { clickButton(m_check, "Button1"); });
+                QTimer::singleShot(0, m_check, [&] {
+                    pausedAtTheStop = tmPause->isActive();
+                    clickButton(m_check, "Button1");
+                });
         });
-        clock.start();
         start();
-        QVERIFY(clock.elapsed() < 20000);
+        // The run ended inside the pause, not when its timer ran out.
+        QVERIFY(pausedAtTheStop);
+        QCOMPARE(pauseRanOut.size(), 0);
+        QVERIFY(!tmPause->isActive());
     }
 
     void launchWhileRunningOnlyRaises()

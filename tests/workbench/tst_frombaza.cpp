@@ -191,16 +191,14 @@ private slots:
         Setup &s = fixture();
         ScriptedPrompt p;
         // A reply that trickles a byte every 100 ms ends at the deadline, not
-        // when the last byte would come seconds later.
+        // when the last byte would come seconds later: a wait that restarted
+        // on every byte would never run out, and the reason would be another.
         HttpScript slow = Setup::body("1,catalog_name='slow.ru',catalog_title='" + QByteArray(60, 'x'));
         slow.trickleMs = 100;
         s.server.setReply("/out_catalog.php", slow);
         TfrmFromBaza w(s.ctx);
         w.http->setTimeoutMs(700);
-        QElapsedTimer t;
-        t.start();
         clickButton(&w, "btnUpdateDownload");
-        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(label(&w, "lbCatalogs"),
                  QString("Новых/измененных каталогов, досок: ... Нет доступа в интернет, проверьте настройки...\n"
                          "Причина: время ожидания ответа сервера (1 с) истекло"));
