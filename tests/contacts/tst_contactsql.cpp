@@ -3,7 +3,7 @@
 // a project, a contact's row and its links, the mailing log, the settings.
 #include "contacts/contactsql.h"
 #include "db/query.h"
-#include "support/fixturetest.h"
+#include "support/sqltest.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
 
@@ -16,24 +16,11 @@ using qv::test::TestDb;
 namespace {
 // A text with both quotes and a backslash: it must arrive as it is.
 const QString kAwkward = QStringLiteral("O'Neil \"Отдел\" \\ продаж");
-const QString kNoRow = QStringLiteral("<no row>");
 } // namespace
 
-class TestContactSql : public qv::test::FixtureTest<qv::test::QuietDb> {
+class TestContactSql : public qv::test::SqlTest {
     Q_OBJECT
 private:
-    TestDb &db() { return fixture().db; }
-    static bool run(const QString &sql) { return db::ExecQuery(sql) == 0; }
-    int lastId() { return db().scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt(); }
-    // A column of the first row a statement gives; kNoRow when it gives none.
-    static QString first(const QString &sql, int column = 0)
-    {
-        bool failed = false;
-        const auto row = db::FirstRow(sql, &failed);
-        if (failed)
-            return QStringLiteral("<failed>");
-        return row ? row->value(column) : kNoRow;
-    }
     int addSection(const QString &name, int projectId, int parentId)
     {
         return run(SectionInsertSql(name, projectId, parentId)) ? lastId() : 0;

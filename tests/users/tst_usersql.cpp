@@ -1,7 +1,7 @@
 // The statements of the user editor, the users list and the login, run
 // against a real database without any window.
 #include "db/query.h"
-#include "support/fixturetest.h"
+#include "support/sqltest.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
 #include "users/usersql.h"
@@ -17,11 +17,9 @@ namespace {
 const QString kAwkward = QStringLiteral("Pa's\"s\\ word");
 } // namespace
 
-class TestUserSql : public qv::test::FixtureTest<qv::test::QuietDb> {
+class TestUserSql : public qv::test::SqlTest {
     Q_OBJECT
 private:
-    TestDb &db() { return fixture().db; }
-    static bool run(const QString &sql) { return db::ExecQuery(sql) == 0; }
     // The id of the user a statement finds; empty when it finds none.
     static QString found(const QString &sql)
     {

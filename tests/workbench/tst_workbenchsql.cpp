@@ -4,7 +4,7 @@
 // discussion links and the material a registration search needs.
 #include "db/query.h"
 #include "db/upsert.h"
-#include "support/fixturetest.h"
+#include "support/sqltest.h"
 #include "support/scriptedprompt.h"
 #include "support/testdb.h"
 #include "workbench/auth_logic.h"
@@ -22,27 +22,14 @@ using qv::test::TestDb;
 namespace {
 // A text with both quotes and a backslash: it must arrive as it is.
 const QString kAwkward = QStringLiteral("o'k \"shop\" \\ магазин");
-const QString kNoRow = QStringLiteral("<no row>");
 
 const KindFacts &facts(core::Kind kind) { return *kindFacts(kind); }
 } // namespace
 
-class TestWorkbenchSql : public qv::test::FixtureTest<qv::test::QuietDb> {
+class TestWorkbenchSql : public qv::test::SqlTest {
     Q_OBJECT
 private:
-    TestDb &db() { return fixture().db; }
-    static bool run(const QString &sql) { return db::ExecQuery(sql) == 0; }
     static bool upsert(const KeyedWrite &w) { return db::Upsert(w.table, w.where, w.set, w.insert); }
-    int lastId() { return db().scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt(); }
-    // A column of the first row a statement gives; kNoRow when it gives none.
-    static QString first(const QString &sql, int column = 0)
-    {
-        bool failed = false;
-        const auto row = db::FirstRow(sql, &failed);
-        if (failed)
-            return QStringLiteral("<failed>");
-        return row ? row->value(column) : kNoRow;
-    }
     int addCatalog(const QString &name)
     {
         if (!db().exec(QStringLiteral("INSERT INTO catalogs SET catalog_name=") + db::Sql(name)))
