@@ -1,4 +1,5 @@
 #include "app/tfrmmain.h"
+#include "controls/textbutton.h"
 #include "app/program.h"
 #include "core/appcontext.h"
 #include "controls/browserview.h"
@@ -23,15 +24,6 @@
 namespace qv::app {
 
 namespace {
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 // A split button whose main part has no command of its own: a click on it
 // opens the menu, as a click on the arrow does.
 void menuOnClick(QToolButton *b, QMenu *menu)
@@ -94,25 +86,25 @@ void TfrmMain::buildToolBar()
     // The project commands follow the list (the project choice adds them).
 
     tbMain->addSeparator();
-    tbnUsers = toolButton(tbMain, QStringLiteral("tbnUsers"), QStringLiteral("Пользователи"));
+    tbnUsers = controls::textButton(tbMain, QStringLiteral("tbnUsers"), QStringLiteral("Пользователи"));
     tbMain->addWidget(tbnUsers);
     connect(tbnUsers, &QToolButton::clicked, this, &TfrmMain::usersRequested);
 
-    tbPlugins = toolButton(tbMain, QStringLiteral("tbPlugins"), QStringLiteral("Плагины"));
+    tbPlugins = controls::textButton(tbMain, QStringLiteral("tbPlugins"), QStringLiteral("Плагины"));
     pmPlugins = new QMenu(tbPlugins);
     pmPlugins->setObjectName(QStringLiteral("pmPlugins"));
     tbPlugins->setMenu(pmPlugins);
     tbPlugins->setPopupMode(QToolButton::InstantPopup);
     tbMain->addWidget(tbPlugins);
 
-    tbnUpdate = toolButton(tbMain, QStringLiteral("tbnUpdate"), QStringLiteral("Обновление"));
+    tbnUpdate = controls::textButton(tbMain, QStringLiteral("tbnUpdate"), QStringLiteral("Обновление"));
     pmUpdate = new QMenu(tbnUpdate);
     pmUpdate->setObjectName(QStringLiteral("pmUpdate"));
     tbnUpdate->setMenu(pmUpdate);
     tbnUpdate->setPopupMode(QToolButton::InstantPopup);
     tbMain->addWidget(tbnUpdate);
 
-    tbnBaza = toolButton(tbMain, QStringLiteral("tbnBaza"), QStringLiteral("База"));
+    tbnBaza = controls::textButton(tbMain, QStringLiteral("tbnBaza"), QStringLiteral("База"));
     pmBaza = new QMenu(tbnBaza);
     pmBaza->setObjectName(QStringLiteral("pmBaza"));
     N6 = pmBaza->addAction(QStringLiteral("Проверить обновление базы из Интернет..."));
@@ -122,7 +114,7 @@ void TfrmMain::buildToolBar()
     tbnBaza->setPopupMode(QToolButton::InstantPopup);
     tbMain->addWidget(tbnBaza);
 
-    tbAutoCheck = toolButton(tbMain, QStringLiteral("tbAutoCheck"), QStringLiteral("Авто-проверка"));
+    tbAutoCheck = controls::textButton(tbMain, QStringLiteral("tbAutoCheck"), QStringLiteral("Авто-проверка"));
     pmAutoCheck = new QMenu(tbAutoCheck);
     pmAutoCheck->setObjectName(QStringLiteral("pmAutoCheck"));
     menuOnClick(tbAutoCheck, pmAutoCheck);
@@ -212,7 +204,7 @@ void TfrmMain::buildLinksToolBar(QWidget *listPage)
     tbLinks = new QToolBar(listPage);
     tbLinks->setObjectName(QStringLiteral("tbLinks"));
     // "<< Редактировать" comes before "Новое" (the materials add it).
-    tbMaterialNew = toolButton(tbLinks, QStringLiteral("tbMaterialNew"), QStringLiteral("Новое"));
+    tbMaterialNew = controls::textButton(tbLinks, QStringLiteral("tbMaterialNew"), QStringLiteral("Новое"));
     tbLinks->addWidget(tbMaterialNew);
     // The press-release list: the navigator's strip after "Новое", with the
     // caption that names the list, holds it.

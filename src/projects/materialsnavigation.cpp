@@ -1,4 +1,5 @@
 #include "projects/materialsnavigation.h"
+#include "controls/textbutton.h"
 #include "projects/materialsql.h"
 #include "projects/tfrmprojectmaterials.h"
 #include "core/appcontext.h"
@@ -23,18 +24,10 @@ namespace qv::projects {
 using core::prompt;
 
 namespace {
-QToolButton *toolButton(QToolBar *bar, const char *name, const QString &caption)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
 
 QToolButton *contactsButton(QToolBar *bar, const char *name, const QString &caption)
 {
-    QToolButton *b = toolButton(bar, name, caption);
+    QToolButton *b = controls::textButton(bar, QLatin1String(name), caption);
     bar->addWidget(b);
     return b;
 }
@@ -62,7 +55,7 @@ void insertBefore(QToolBar *bar, QToolButton *b, QWidget *next)
 MaterialsNavigation::MaterialsNavigation(mainview::MainView &main, core::AppContext &ctx, QToolBar *bar)
     : QObject(main.frmMain), m_main(main), m_ctx(ctx)
 {
-    tbMaterialEdit = toolButton(bar, "tbMaterialEdit", QStringLiteral("<< Редактировать"));
+    tbMaterialEdit = controls::textButton(bar, QStringLiteral("tbMaterialEdit"), QStringLiteral("<< Редактировать"));
     insertBefore(bar, tbMaterialEdit, m_main.tbMaterialNew);
     connect(m_main.cbFMaterials, &QComboBox::activated, this, [this] { cbFMaterialsChange(); });
     connect(m_main.cbOMaterials, &QComboBox::activated, this, [this] { cbOMaterialsChange(); });

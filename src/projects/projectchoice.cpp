@@ -1,4 +1,5 @@
 #include "projects/projectchoice.h"
+#include "controls/textbutton.h"
 #include "projects/materialsnavigation.h"
 #include "projects/materialsql.h"
 #include "projects/tfrmprojectinfo.h"
@@ -57,15 +58,6 @@ QAction *itemAfter(QToolBar *bar, const QWidget *w)
     return nullptr;
 }
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 // Every list holds the names, the first one chosen.
 void fillLists(const MaterialNames &m, const QList<QComboBox *> &lists)
 {
@@ -91,8 +83,8 @@ ProjectChoice::ProjectChoice(mainview::MainView &main, core::AppContext &ctx, QT
 
 void ProjectChoice::buildCommands(QToolBar *bar)
 {
-    tbnProjectNew = toolButton(bar, "tbnProjectNew", QStringLiteral("Создать проект"));
-    tbProjectEdit = toolButton(bar, "tbProjectEdit", QStringLiteral("<< Редактировать"));
+    tbnProjectNew = controls::textButton(bar, QStringLiteral("tbnProjectNew"), QStringLiteral("Создать проект"));
+    tbProjectEdit = controls::textButton(bar, QStringLiteral("tbProjectEdit"), QStringLiteral("<< Редактировать"));
     pmProject = new QMenu(tbProjectEdit);
     pmProject->setObjectName(QStringLiteral("pmProject"));
     // A split button whose main part opens the menu, as its arrow does.

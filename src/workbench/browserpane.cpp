@@ -1,4 +1,5 @@
 #include "workbench/browserpane.h"
+#include "controls/textbutton.h"
 #include "core/appcontext.h"
 #include "core/prompt.h"
 #include "core/urlsafety.h"
@@ -37,10 +38,7 @@ using core::prompt;
 namespace {
 QToolButton *button(QToolBar *bar, const char *name, const QString &text, bool checkable = false)
 {
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QToolButton *b = controls::textButton(bar, QString::fromLatin1(name), text);
     b->setCheckable(checkable);
     bar->addWidget(b);
     return b;

@@ -1,4 +1,5 @@
 #include "workbench/registrationsearch.h"
+#include "controls/textbutton.h"
 #include "mainview/mainview.h"
 #include "controls/browserview.h"
 #include "core/appcontext.h"
@@ -19,10 +20,7 @@ namespace qv::workbench {
 namespace {
 QToolButton *engineButton(QToolBar *bar, const char *name, const QString &caption)
 {
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QToolButton *b = controls::textButton(bar, QString::fromLatin1(name), caption);
     b->setCheckable(true);
     bar->addWidget(b);
     return b;
